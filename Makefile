@@ -1,0 +1,35 @@
+# The README's commands: make run, make test, make bench.
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-sanitize bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: the window needs a graphical session (set DISPLAY or WAYLAND_DISPLAY)" >&2; exit 1; fi
+	@$(MAKE) --no-print-directory build
+	@$(BUILD_DIR)/app/kalvendroth
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The unit tests and one end-to-end run under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize:
+	@$(MAKE) --no-print-directory build PRESET=sanitize
+	@ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@cmake --build --preset $(PRESET) --target bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,71 @@
+// The form runtime on SDL2: the window, Picture1, Timer1, Image1 and the message loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "embedded_frames.hpp"
+#include "form_runtime.hpp"
+
+union SDL_Event;
+struct SdlDisplay;
+
+// Creates the form's window and controls and runs the message loop on the calling
+// thread, which must be the main thread. Ticks are scheduled against a monotonic
+// deadline; showing a picture only marks the window for the next present, so drawing
+// never holds up a tick's state change.
+class SdlRuntime final : public FormRuntime {
+public:
+    using FrameSource = std::function<std::span<const unsigned char>(int number)>;
+
+    // Opens the window and decodes the frames into Image1 meanwhile, on all cores; shows
+    // the window once every frame is a picture. Raises RuntimeError when there is no
+    // display or a frame cannot be decoded, naming the frame.
+    explicit SdlRuntime(const FrameSource& frames = embedded_frame);
+    ~SdlRuntime() override;
+
+    SdlRuntime(const SdlRuntime&) = delete;
+    SdlRuntime& operator=(const SdlRuntime&) = delete;
+
+    // Delivers events to the form until the program ends, and returns its exit status: 0
+    // when the form ends it or the window is closed. A run-time error in a handler
+    // propagates as RuntimeError, naming the handler.
+    int run(FormEvents& form);
+
+    IPictureDisp image1_picture(std::int16_t index) override;
+    void picture1_show(IPictureDisp picture) override;
+    void timer1_set_interval(std::int32_t milliseconds) override;
+    void yield() override;
+    [[noreturn]] void end() override;
+
+    // For measurements: presents so far, and a call made after each one.
+    std::uint64_t presents() const { return presents_; }
+    void set_after_present(std::function<void()> after_present) { after_present_ = std::move(after_present); }
+
+private:
+    void pump();
+    void dispatch(const SDL_Event& event);
+    void deliver_due_ticks();
+    void present_if_changed();
+    void wait_for_event_or_tick();
+    template <typename Handler>
+    void call(const char* handler, Handler&& body);
+
+    std::shared_ptr<SdlDisplay> display_;
+    std::array<IPictureDisp, k_frame_count> image1_;
+    IPictureDisp picture1_;
+    bool needs_present_ = true;
+
+    std::int32_t period_ms_ = 500;
+    std::uint64_t next_tick_ = 0;
+    std::uint64_t counts_per_second_ = 0;
+
+    FormEvents* form_ = nullptr;
+    bool activated_ = false;
+    std::uint64_t presents_ = 0;
+    std::function<void()> after_present_;
+};
