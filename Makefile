@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize bench soak fuzz clean
 
 all: build
 
@@ -30,6 +30,13 @@ test-sanitize:
 
 bench: build
 	@cmake --build --preset $(PRESET) --target bench
+
+soak: build
+	@cmake --build --preset $(PRESET) --target soak
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
 
 clean:
 	rm -rf build
