@@ -1,0 +1,23 @@
+// Fails the build, one line per fault, when a frame picture cannot go into the program.
+#include "embedded_frames.hpp"
+#include "frame_check.hpp"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: frame_check FRAMES_DIR\n";
+        return 2;
+    }
+    try {
+        auto const faults = check_frames(argv[1], k_frame_count);
+        for (auto const& fault : faults) {
+            std::cerr << fault << '\n';
+        }
+        return faults.empty() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "frame_check: " << error.what() << '\n';
+        return 1;
+    }
+}
