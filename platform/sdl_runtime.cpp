@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,7 +60,16 @@ struct SdlDisplay {
     SDL_Renderer* renderer = nullptr;
 
     SdlDisplay() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot open the window (a graphical session is needed)");
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            throw RuntimeError("cannot open the window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot open the window");
+        // With no display answering, SDL settles for a driver that shows nothing, and the
+        // program would run unseen.
+        std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (driver == "offscreen" || driver == "dummy") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw RuntimeError("cannot open the window: no display answers");
+        }
         // Hidden until the pictures are ready, so the form is whole when it first shows.
         window = SDL_CreateWindow(k_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, k_client_width,
                                   k_client_height, SDL_WINDOW_HIDDEN);
