@@ -19,6 +19,7 @@ TEST(PictureScalePoint, MeasuresFromTheInnerAreaInItsOwnScale) {
         {"the window's top-left, on the border", 0, 0, -0.03f, -0.05f},
         {"left of the window", -10, 300, -0.18f, 7.45f},
         {"below the window", 500, 700, 7.47f, 17.45f},
+        {"as far as a position goes", INT32_MAX, INT32_MIN, 32212254.66f, -53687091.25f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -94,6 +94,14 @@ const std::vector<FaultCase> fault_cases = {
          return jpeg;
      },
      "corrupt image data (libjpeg: Quantization table 0x03 was not defined)"},
+    // The program's decoder refuses what libjpeg only warns about, in the headers too.
+    {"unknown_jfif_revision",
+     [] {
+         Bytes jpeg = valid_frame();
+         jpeg[marker_offset(jpeg, 0xE0) + 9] = 2;  // marker, length, "JFIF\0", then the major version
+         return jpeg;
+     },
+     "corrupt image data (libjpeg: Warning: unknown JFIF revision number 2.01)"},
 };
 
 class CheckJpegFault : public testing::TestWithParam<FaultCase> {};

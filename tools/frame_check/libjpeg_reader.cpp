@@ -13,7 +13,6 @@ namespace {
 struct ErrorTrap {
     jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the trap
     std::jmp_buf escape;
-    bool record_warnings;
     bool warned;
     int warning_code;
     char warning_text[JMSG_LENGTH_MAX];
@@ -23,10 +22,11 @@ ErrorTrap& trap_of(j_common_ptr info) { return *reinterpret_cast<ErrorTrap*>(inf
 
 [[noreturn]] void jump_back(j_common_ptr info) { std::longjmp(trap_of(info).escape, 1); }
 
-// Keeps the first warning rather than printing it; trace messages are dropped.
+// Keeps the first warning rather than printing it; trace messages are dropped. Warnings
+// in the headers count as much as in the data: the program's decoder stops on either.
 void keep_warning(j_common_ptr info, int level) {
     ErrorTrap& trap = trap_of(info);
-    if (level < 0 && trap.record_warnings && !trap.warned) {
+    if (level < 0 && !trap.warned) {
         trap.warned = true;
         trap.warning_code = info->err->msg_code;
         (*info->err->format_message)(info, trap.warning_text);
@@ -70,7 +70,6 @@ bool decode_rest(Decompressor& jpeg) {
     if (setjmp(jpeg.trap.escape) != 0) {
         return false;
     }
-    jpeg.trap.record_warnings = true;
     jpeg_start_decompress(&jpeg.info);
     // From libjpeg's pool, which jpeg_destroy_decompress frees, however the decoding ends.
     JDIMENSION const row_size = jpeg.info.output_width * static_cast<JDIMENSION>(jpeg.info.output_components);
