@@ -48,6 +48,12 @@ std::int16_t button_state(Uint32 buttons) {
                                      ((buttons & SDL_BUTTON_MMASK) ? 4 : 0));
 }
 
+// A run-time error, named with the handler it left; named once, however deep the yields
+// that led to it.
+struct HandlerError : RuntimeError {
+    using RuntimeError::RuntimeError;
+};
+
 std::int16_t shift_state(SDL_Keymod mods) {
     return static_cast<std::int16_t>(((mods & KMOD_SHIFT) ? 1 : 0) | ((mods & KMOD_CTRL) ? 2 : 0) | ((mods & KMOD_ALT) ? 4 : 0));
 }
@@ -201,11 +207,6 @@ void SdlRuntime::pump() {
     deliver_due_ticks();
     present_if_changed();
 }
-
-// Each handler's errors leave it named once, however deep the yields that led to it.
-struct HandlerError : RuntimeError {
-    using RuntimeError::RuntimeError;
-};
 
 template <typename Handler>
 void SdlRuntime::call(const char* handler, Handler&& body) {
