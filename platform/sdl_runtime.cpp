@@ -38,6 +38,12 @@ constexpr Colour k_border_shadow{160, 160, 160};
 constexpr Colour k_border_dark{105, 105, 105};
 constexpr Colour k_border_light{227, 227, 227};
 
+// A run-time error, named with the handler it left; named once, however deep the yields
+// that led to it.
+struct HandlerError : RuntimeError {
+    using RuntimeError::RuntimeError;
+};
+
 [[noreturn]] void fail(const std::string& what) {
     throw RuntimeError(what + ": " + SDL_GetError());
 }
@@ -47,12 +53,6 @@ std::int16_t button_state(Uint32 buttons) {
     return static_cast<std::int16_t>(((buttons & SDL_BUTTON_LMASK) ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
                                      ((buttons & SDL_BUTTON_MMASK) ? 4 : 0));
 }
-
-// A run-time error, named with the handler it left; named once, however deep the yields
-// that led to it.
-struct HandlerError : RuntimeError {
-    using RuntimeError::RuntimeError;
-};
 
 std::int16_t shift_state(SDL_Keymod mods) {
     return static_cast<std::int16_t>(((mods & KMOD_SHIFT) ? 1 : 0) | ((mods & KMOD_CTRL) ? 2 : 0) | ((mods & KMOD_ALT) ? 4 : 0));
