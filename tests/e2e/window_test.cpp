@@ -1,0 +1,39 @@
+// The program's window as a window manager and the user see it.
+#include "program_fixture.hpp"
+
+namespace e2e {
+namespace {
+
+using Window = ProgramTest;
+
+TEST_F(Window, HasTheExactCaption) { EXPECT_EQ(x_.title(window_), k_caption); }
+
+TEST_F(Window, HasAFixed1000By600ClientArea) {
+    const Size size = x_.client_size(window_);
+    EXPECT_EQ(size.width, 1000);
+    EXPECT_EQ(size.height, 600);
+    // Not resizable: the size hints pin both limits to the client size.
+    const auto lo = x_.min_size(window_);
+    const auto hi = x_.max_size(window_);
+    ASSERT_TRUE(lo.has_value());
+    ASSERT_TRUE(hi.has_value());
+    EXPECT_EQ(lo->width, 1000);
+    EXPECT_EQ(lo->height, 600);
+    EXPECT_EQ(hi->width, 1000);
+    EXPECT_EQ(hi->height, 600);
+}
+
+TEST_F(Window, ShowsTheFrameUnscaledInsideTheBorder) {
+    const int f = stop_cycle();
+    ASSERT_NE(f, 0) << look().describe();
+    const auto shot = x_.capture(window_);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(frames().identify(*shot).frame, f);
+    // Recognising the frame tolerates a small shift; this does not.
+    const auto d = frames().compare(*shot, f);
+    EXPECT_LT(d.mean, 1.0);
+    EXPECT_LT(d.share, 0.001);
+}
+
+}  // namespace
+}  // namespace e2e
