@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "process.hpp"
-#include "x_session.hpp"
+#include "x_display.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(Failure, EndsWithOneLineAndStatusOne) {
 }
 
 TEST_F(Failure, SigtermEndsTheProgramWithStatusZero) {
-    e2e::XSession x;
+    e2e::XDisplay x;
     e2e::Process program({KALVENDROTH_PROGRAM}, dir_);
     ASSERT_TRUE(x.find_window("   Kalvendroth", 20s)) << "the window never showed";
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
