@@ -14,10 +14,14 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run:
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "make run: the window needs a graphical session (set DISPLAY or WAYLAND_DISPLAY)" >&2; exit 1; fi
-	@$(MAKE) --no-print-directory build
+# Checked before anything is installed or built, and said in one line.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+$(error the window needs a graphical session: set DISPLAY or WAYLAND_DISPLAY)
+endif
+endif
+
+run: build
 	@$(BUILD_DIR)/app/kalvendroth
 
 test: build
