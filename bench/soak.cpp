@@ -162,8 +162,12 @@ int run_soak(double seconds, unsigned seed) {
     std::printf("| RSS at %.0f s / peak after / last | %.1f / %.1f / %.1f MB | | |\n", k_settle_seconds,
                 static_cast<double>(settled_kb) * 1.024e-3, static_cast<double>(peak_after_kb) * 1.024e-3,
                 rss.empty() ? 0.0 : static_cast<double>(rss.back().kb) * 1.024e-3);
-    std::printf("| RSS growth after %.0f s | %ld kB (%.3f MB) | <= 1 MB | %s |\n", k_settle_seconds,
-                growth_kb, static_cast<double>(growth_kb) * 1.024e-3, memory_ok ? "met" : "MISSED");
+    if (settled_kb > 0)
+        std::printf("| RSS growth after %.0f s | %ld kB (%.3f MB) | <= 1 MB | %s |\n", k_settle_seconds, growth_kb,
+                    static_cast<double>(growth_kb) * 1.024e-3, memory_ok ? "met" : "MISSED");
+    else
+        std::printf("| RSS growth after %.0f s | not measured: the run was shorter | <= 1 MB | MISSED |\n",
+                    k_settle_seconds);
     std::printf("| ticks a second, min / median over %zu s | %.1f / %.1f | >= 990 each second | %s |\n", rates.size(),
                 rates.empty() ? 0.0 : percentile(rates, 0), median(rates), ticks_ok ? "met" : "MISSED");
     std::printf("| seconds below 990 ticks | %ld | 0 | |\n", static_cast<long>(slow_seconds));
