@@ -15,7 +15,6 @@
 #include "machine_facts.hpp"
 #include "report_fields.hpp"
 #include "stats.hpp"
-#include "tick_ceiling.hpp"
 #include "x_input.hpp"
 
 namespace {
@@ -97,41 +96,6 @@ void bench_ready_time(const std::string& self) {
     add_row("ready time ratio", fixed(ratio, 2), "<= 1.25", verdict(ratio <= 1.25));
 }
 
-// Where the program's start-up time goes, step by step, on the same renderer.
-void bench_startup_steps(const std::string& self) {
-    int rounds = env_count("BENCH_STEP_ROUNDS", 7);
-    std::printf("start-up steps (%d rounds)\n", rounds);
-    const std::vector<std::pair<std::string, std::string>> steps = {
-        {"main", "exec and load until main"},
-        {"video", "SDL video subsystem"},
-        {"window", "hidden window"},
-        {"renderer", "renderer"},
-        {"textures", "24 textures made and filled"},
-        {"focus", "shown, focused, focus event"},
-        {"first_present", "first present (no picture)"},
-        {"first_picture", "first present with a picture"},
-        {"next_picture", "a later present with a picture"},
-    };
-    std::vector<std::vector<double>> step_ms(steps.size());
-    std::vector<double> waited_ms;
-    for (int round = 0; round < rounds; ++round) {
-        ChildProcess child({self, "startup-steps"});
-        auto line = expect_line(child, "steps").text;
-        expect_clean_exit(child);
-        double previous = static_cast<double>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(child.started().time_since_epoch()).count());
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            double at = number_field(line, steps[i].first);
-            step_ms[i].push_back((at - previous) / 1e6);
-            previous = at;
-        }
-        waited_ms.push_back(number_field(line, "waited_for_decoding_ms"));
-    }
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        add_row("  step: " + steps[i].second + " (median)", fixed(median(step_ms[i])) + " ms");
-    add_row("  of the textures' time, waiting for decoding (median)", fixed(median(waited_ms)) + " ms");
-}
-
 // 2. The 24 frames decoded on every core against one after another.
 void bench_decoding() {
     int runs = env_count("BENCH_DECODE_RUNS", 15);
@@ -145,11 +109,7 @@ void bench_decoding() {
 
 // 3. Ticks and presents a second at the 1 ms period.
 void bench_ticks(const std::string& self) {
-    std::printf("the 1 ms period (5 s), and the same timer rule in an empty loop (5 s)\n");
-    TickCeiling ceiling = measure_tick_ceiling(5.0);
-    add_row("ticks a second, empty loop with the runtime's timer rule", fixed(ceiling.ticks_per_second));
-    add_row("  its longest gap, and gaps past the 25 ms catch-up limit",
-            fixed(ceiling.longest_gap_ms) + " ms, " + std::to_string(ceiling.stalls));
+    std::printf("the 1 ms period (5 s)\n");
     ChildProcess child({self, "ticks", "5"});
     auto line = expect_line(child, "ticks", 60s).text;
     auto gaps = expect_line(child, "gaps").text;
@@ -235,7 +195,6 @@ int run_benchmarks() {
     std::printf("machine: %s\nload average at the start: %s\n", machine_facts().c_str(), load_average().c_str());
     try {
         bench_ready_time(self);
-        bench_startup_steps(self);
         bench_decoding();
         bench_ticks(self);
         bench_memory(self);

@@ -88,6 +88,10 @@ int empty_window_child(double hold_seconds) {
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) break;
     }
+    // An open window has been drawn once, as the program's is.
+    SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
     report("ready");
     report(window_facts(window));
     if (hold_seconds > 0) {

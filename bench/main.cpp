@@ -6,7 +6,6 @@
 #include "bench_driver.hpp"
 #include "child_modes.hpp"
 #include "soak.hpp"
-#include "startup_steps.hpp"
 
 namespace {
 
@@ -31,9 +30,8 @@ int main(int argc, char** argv) {
     if (mode == "ticks") return ticks_child(number_argument(argc, argv, 2, 5));
     if (mode == "keys") return keys_child(static_cast<int>(number_argument(argc, argv, 2, 100)));
     if (mode == "program") return program_child();
-    if (mode == "startup-steps") return startup_steps_child();
     std::fprintf(stderr,
                  "usage: kalvendroth_bench [bench | soak | ready [HOLD_S] | empty-window [HOLD_S] | ticks [S] | keys [N] "
-                 "| program | startup-steps]\n");
+                 "| program]\n");
     return 2;
 }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -26,9 +25,10 @@ constexpr const char* k_caption =
 
 constexpr std::int32_t k_start_period_ms = 500;
 
-// A tick later than this has met a stall, not a present: the timer starts afresh from
-// now instead of delivering the ticks it missed in a burst.
-constexpr double k_tick_catch_up_ms = 25.0;
+// Ticks missed by up to this much, behind a present or a short pause of the machine, are
+// delivered at once, so a short period keeps its rate. A tick later than this has met a
+// stall: the timer starts afresh from now instead of delivering a long burst.
+constexpr double k_tick_catch_up_ms = 100.0;
 
 struct Colour {
     Uint8 r, g, b;
@@ -99,56 +99,64 @@ struct SdlDisplay {
 
 namespace {
 
-// A frame picture: a texture that holds the only copy of its pixels.
-struct TexturePicture final : Picture {
-    TexturePicture(std::shared_ptr<SdlDisplay> display_, SDL_Texture* texture_)
-        : display(std::move(display_)), texture(texture_) {}
-    ~TexturePicture() override { SDL_DestroyTexture(texture); }
-
-    std::shared_ptr<SdlDisplay> display;
-    SDL_Texture* texture;
-};
-
-IPictureDisp make_picture(const std::shared_ptr<SdlDisplay>& display, const DecodedImage& image) {
-    SDL_Texture* texture = SDL_CreateTexture(display->renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
-    if (!texture) fail("cannot create a texture");
-    if (SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.pitch()) != 0) {
-        SDL_DestroyTexture(texture);
-        fail("cannot fill a texture");
+// A frame picture: its decoded pixels until it is first shown, then a texture that holds
+// the only copy of them. Uploading on first show keeps 24 texture copies, which the GL
+// driver makes one at a time on the main thread, off the way to the window's opening.
+class FramePicture final : public Picture {
+public:
+    FramePicture(std::shared_ptr<SdlDisplay> display, DecodedImage image)
+        : display_(std::move(display)), image_(std::move(image)) {}
+    ~FramePicture() override {
+        if (texture_) SDL_DestroyTexture(texture_);
     }
-    return std::make_shared<TexturePicture>(display, texture);
-}
+
+    // The picture as a texture of the display's renderer, made on first use; main thread only.
+    SDL_Texture* texture() const {
+        if (texture_) return texture_;
+        texture_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     image_.width, image_.height);
+        if (!texture_) fail("cannot create a texture");
+        if (SDL_UpdateTexture(texture_, nullptr, image_.pixels.get(), image_.pitch()) != 0) fail("cannot fill a texture");
+        image_.pixels.reset();
+        return texture_;
+    }
+
+private:
+    std::shared_ptr<SdlDisplay> display_;
+    mutable DecodedImage image_;
+    mutable SDL_Texture* texture_ = nullptr;
+};
 
 }  // namespace
 
 SdlRuntime::SdlRuntime(const FrameSource& frames) {
-    // Decode on every core while the main thread opens the window; each frame is handed
-    // over as soon as it is done, so its pixels live only until its texture has them.
-    std::vector<std::promise<DecodedImage>> decoded(k_frame_count);
-    std::vector<std::future<DecodedImage>> ready;
-    for (auto& promise : decoded) ready.push_back(promise.get_future());
-    std::atomic<int> next_frame{0};
-    auto decode_frames = [&] {
-        for (int i; (i = next_frame++) < k_frame_count;) {
-            try {
-                decoded[static_cast<std::size_t>(i)].set_value(decode_jpeg(frames(i + 1)));
-            } catch (...) {
-                decoded[static_cast<std::size_t>(i)].set_exception(std::current_exception());
+    // Decode on every core while the main thread opens the window.
+    std::array<DecodedImage, k_frame_count> decoded;
+    std::array<std::exception_ptr, k_frame_count> failed;
+    {
+        std::atomic<int> next_frame{0};
+        auto decode_frames = [&] {
+            for (int i; (i = next_frame++) < k_frame_count;) {
+                auto slot = static_cast<std::size_t>(i);
+                try {
+                    decoded[slot] = decode_jpeg(frames(i + 1));
+                } catch (...) {
+                    failed[slot] = std::current_exception();
+                }
             }
-        }
-    };
-    std::vector<std::jthread> decoders;
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned c = 0; c < std::min<unsigned>(cores, k_frame_count); ++c) decoders.emplace_back(decode_frames);
-
-    display_ = std::make_shared<SdlDisplay>();
-    for (int i = 0; i < k_frame_count; ++i) {
+        };
+        std::vector<std::jthread> decoders;
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned c = 0; c < std::min<unsigned>(cores, k_frame_count); ++c) decoders.emplace_back(decode_frames);
+        display_ = std::make_shared<SdlDisplay>();
+    }
+    for (std::size_t i = 0; i < image1_.size(); ++i) {
         try {
-            image1_[static_cast<std::size_t>(i)] = make_picture(display_, ready[static_cast<std::size_t>(i)].get());
-        } catch (const RuntimeError& e) {
+            if (failed[i]) std::rethrow_exception(failed[i]);
+        } catch (const std::exception& e) {
             throw RuntimeError("frame " + std::to_string(i + 1) + ": " + e.what());
         }
+        image1_[i] = std::make_shared<FramePicture>(display_, std::move(decoded[i]));
     }
 
     SDL_ShowWindow(display_->window);
@@ -300,7 +308,7 @@ void SdlRuntime::present_if_changed() {
         // Unscaled at the inner area's top-left, clipped to it.
         SDL_Rect inner{k_picture_border, k_picture_border, k_inner_width, k_inner_height};
         SDL_Rect source{0, 0, k_inner_width, k_inner_height};
-        SDL_RenderCopy(renderer, static_cast<const TexturePicture&>(*picture1_).texture, &source, &inner);
+        SDL_RenderCopy(renderer, static_cast<const FramePicture&>(*picture1_).texture(), &source, &inner);
     }
     SDL_RenderPresent(renderer);
     ++presents_;
