@@ -15,7 +15,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "fuzz_runtime.hpp"
+#include "storm_runtime.hpp"
 #include "kalvendroth.hpp"
 #include "property.hpp"
 #include "runtime_error.hpp"
@@ -145,9 +145,9 @@ private:
     }
 
     void tick() {
-        int shows = runtime_.shows;
+        long shows = runtime_.pictures_shown;
         quietly("a tick", [&] { form_.on_tick(); });
-        check(runtime_.shows == shows + 1, "a tick did not show exactly one picture");
+        check(runtime_.pictures_shown == shows + 1, "a tick did not show exactly one picture");
         if (started()) {
             int shown = runtime_.last_shown;
             if (shown < 1 || shown > 24) broken("a tick after the start-up showed slot " + std::to_string(shown));
@@ -192,7 +192,7 @@ private:
         bool speed_mode = form_.nm == 0;
         Variant n_before = form_.n;
         Variant xy_before = form_.XYold;
-        int periods_before = runtime_.periods;
+        long periods_before = runtime_.periods_set;
 
         // What the move's arithmetic allows, worked out apart from the form.
         float sum = x + y;
@@ -212,7 +212,7 @@ private:
             if (!error || *error != raised.what()) broken(where() + " raised \"" + raised.what() + "\"");
             // The handler stops at the failing operation: the period may be set, nothing else.
             check(form_.n.same_as(n_before) && form_.XYold.same_as(xy_before), "a failed mouse move changed n or XYold");
-            check(runtime_.periods == periods_before + (period ? 1 : 0), "a failed mouse move set the wrong number of periods");
+            check(runtime_.periods_set == periods_before + (period ? 1 : 0), "a failed mouse move set the wrong number of periods");
             check_invariants("after a failed mouse move");
             throw InputEnds{};
         } catch (const ProgramEnd&) {
@@ -222,11 +222,11 @@ private:
         check_invariants("after a mouse move");
 
         if (speed_mode) {
-            if (runtime_.periods != periods_before + 1 || runtime_.last_period != *period)
+            if (runtime_.periods_set != periods_before + 1 || runtime_.last_period != *period)
                 broken(where() + " in speed mode did not set the period to " + std::to_string(*period));
             check(form_.n.same_as(n_before), "a mouse move in speed mode changed n");
         } else {
-            check(runtime_.periods == periods_before, "a mouse move in hand mode set a period");
+            check(runtime_.periods_set == periods_before, "a mouse move in hand mode set a period");
             Variant step = Variant::single(sum) < xy_before ? Variant(-2) : Variant(2);
             if (!form_.n.same_as(step)) broken(where() + " in hand mode gave n " + form_.n.describe());
         }
@@ -257,7 +257,7 @@ private:
               "the start-up did not end with its start values");
         check(!form_.frames[0], "the start-up filled slot 0");
         for (int i = 1; i <= 24; ++i)
-            if (FuzzRuntime::number_of(form_.frames[static_cast<std::size_t>(i)]) != i)
+            if (FakeRuntime::number_of(form_.frames[static_cast<std::size_t>(i)]) != i)
                 broken("slot " + std::to_string(i) + " does not hold Image1(" + std::to_string(i) + ") after the start-up");
     }
 
@@ -266,7 +266,7 @@ private:
     }
 
     FuzzedDataProvider& data_;
-    FuzzRuntime runtime_;
+    storm::StormRuntime runtime_;
     Kalvendroth form_;
     int startup_depth_ = 0;
 };
