@@ -1,15 +1,14 @@
 // The form runtime on SDL2.
 #include "sdl_runtime.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include <SDL.h>
 
+#include "frame_decoding.hpp"
 #include "jpeg_picture.hpp"
 #include "picture_box_layout.hpp"
 #include "runtime_error.hpp"
@@ -69,13 +68,22 @@ struct SdlDisplay {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             throw RuntimeError("cannot open the window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot open the window");
+        try {
+            open();
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+
+    ~SdlDisplay() { close(); }
+
+private:
+    void open() {
         // With no display answering, SDL settles for a driver that shows nothing, and the
         // program would run unseen.
         std::string_view driver = SDL_GetCurrentVideoDriver();
-        if (driver == "offscreen" || driver == "dummy") {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw RuntimeError("cannot open the window: no display answers");
-        }
+        if (driver == "offscreen" || driver == "dummy") throw RuntimeError("cannot open the window: no display answers");
         // Hidden until the pictures are ready, so the form is whole when it first shows.
         window = SDL_CreateWindow(k_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, k_client_width,
                                   k_client_height, SDL_WINDOW_HIDDEN);
@@ -90,7 +98,7 @@ struct SdlDisplay {
         if (!renderer) fail("cannot create a renderer");
     }
 
-    ~SdlDisplay() {
+    void close() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -116,7 +124,11 @@ public:
         texture_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
                                      image_.width, image_.height);
         if (!texture_) fail("cannot create a texture");
-        if (SDL_UpdateTexture(texture_, nullptr, image_.pixels.get(), image_.pitch()) != 0) fail("cannot fill a texture");
+        if (SDL_UpdateTexture(texture_, nullptr, image_.pixels.get(), image_.pitch()) != 0) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            fail("cannot fill a texture");
+        }
         image_.pixels.reset();
         return texture_;
     }
@@ -131,33 +143,11 @@ private:
 
 SdlRuntime::SdlRuntime(const FrameSource& frames) {
     // Decode on every core while the main thread opens the window.
-    std::array<DecodedImage, k_frame_count> decoded;
-    std::array<std::exception_ptr, k_frame_count> failed;
-    {
-        std::atomic<int> next_frame{0};
-        auto decode_frames = [&] {
-            for (int i; (i = next_frame++) < k_frame_count;) {
-                auto slot = static_cast<std::size_t>(i);
-                try {
-                    decoded[slot] = decode_jpeg(frames(i + 1));
-                } catch (...) {
-                    failed[slot] = std::current_exception();
-                }
-            }
-        };
-        std::vector<std::jthread> decoders;
-        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned c = 0; c < std::min<unsigned>(cores, k_frame_count); ++c) decoders.emplace_back(decode_frames);
-        display_ = std::make_shared<SdlDisplay>();
-    }
-    for (std::size_t i = 0; i < image1_.size(); ++i) {
-        try {
-            if (failed[i]) std::rethrow_exception(failed[i]);
-        } catch (const std::exception& e) {
-            throw RuntimeError("frame " + std::to_string(i + 1) + ": " + e.what());
-        }
+    FrameDecoding decoding(frames);
+    display_ = std::make_shared<SdlDisplay>();
+    auto decoded = decoding.take();
+    for (std::size_t i = 0; i < image1_.size(); ++i)
         image1_[i] = std::make_shared<FramePicture>(display_, std::move(decoded[i]));
-    }
 
     SDL_ShowWindow(display_->window);
     // With no window manager nobody else gives the window the keyboard; Picture1 holds

@@ -10,6 +10,7 @@
 
 #include "embedded_frames.hpp"
 #include "form_runtime.hpp"
+#include "frame_decoding.hpp"
 
 union SDL_Event;
 struct SdlDisplay;
@@ -20,7 +21,7 @@ struct SdlDisplay;
 // never holds up a tick's state change.
 class SdlRuntime final : public FormRuntime {
 public:
-    using FrameSource = std::function<std::span<const unsigned char>(int number)>;
+    using FrameSource = ::FrameSource;
 
     // Opens the window and decodes the frames into Image1 meanwhile, on all cores; shows
     // the window once every frame is a picture. Raises RuntimeError when there is no
