@@ -21,13 +21,13 @@ DecodeTimes time_decoding(int runs) {
     DecodeTimes times;
     times.threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), k_frame_count);
     // The pixels are freed outside the timed stretch, as the program frees them later too.
-    FrameDecoding(embedded_frame, 1).take();
+    FrameDecoding(embedded_frame, nullptr, 1).take();
     for (int run = 0; run < runs; ++run) {
         auto start = Clock::now();
-        auto parallel = FrameDecoding(embedded_frame, times.threads).take();
+        auto parallel = FrameDecoding(embedded_frame, nullptr, times.threads).take();
         times.parallel_ms.push_back(ms_since(start));
         start = Clock::now();
-        auto serial = FrameDecoding(embedded_frame, 1).take();
+        auto serial = FrameDecoding(embedded_frame, nullptr, 1).take();
         times.serial_ms.push_back(ms_since(start));
     }
     return times;

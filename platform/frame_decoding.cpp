@@ -6,7 +6,8 @@
 
 #include "runtime_error.hpp"
 
-FrameDecoding::FrameDecoding(FrameSource frames, unsigned threads) : frames_(std::move(frames)) {
+FrameDecoding::FrameDecoding(FrameSource frames, std::function<void()> on_done, unsigned threads)
+    : frames_(std::move(frames)), on_done_(std::move(on_done)) {
     unsigned count = std::clamp<unsigned>(threads, 1, k_frame_count);
     for (unsigned t = 0; t < count; ++t) decoders_.emplace_back([this] { decode_frames(); });
 }
@@ -19,6 +20,7 @@ void FrameDecoding::decode_frames() {
         } catch (...) {
             failed_[slot] = std::current_exception();
         }
+        if (++finished_ == k_frame_count && on_done_) on_done_();
     }
 }
 

@@ -19,8 +19,10 @@ using FrameSource = std::function<std::span<const unsigned char>(int number)>;
 // pulls the next frame number, so the work spreads however long each frame takes.
 class FrameDecoding {
 public:
-    // Returns at once; `threads` defaults to one for each core.
-    explicit FrameDecoding(FrameSource frames, unsigned threads = std::thread::hardware_concurrency());
+    // Returns at once; `threads` defaults to one for each core. `on_done`, when given, is
+    // called once on a decoding thread when the last frame is finished or has failed.
+    explicit FrameDecoding(FrameSource frames, std::function<void()> on_done = nullptr,
+                           unsigned threads = std::thread::hardware_concurrency());
     FrameDecoding(const FrameDecoding&) = delete;
     FrameDecoding& operator=(const FrameDecoding&) = delete;
 
@@ -32,8 +34,10 @@ private:
     void decode_frames();
 
     FrameSource frames_;
+    std::function<void()> on_done_;
     std::array<DecodedImage, k_frame_count> decoded_;
     std::array<std::exception_ptr, k_frame_count> failed_;
     std::atomic<int> next_frame_{0};
+    std::atomic<int> finished_{0};
     std::vector<std::jthread> decoders_;  // last, so it joins before the results go
 };

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
 #include <thread>
 
 #include <SDL.h>
@@ -12,7 +11,7 @@
 #include "jpeg_picture.hpp"
 #include "picture_box_layout.hpp"
 #include "runtime_error.hpp"
-#include "window_icon.hpp"
+#include "sdl_display.hpp"
 
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "decoded pixels are laid out for a little-endian machine");
 
@@ -37,9 +36,9 @@ constexpr Colour k_border_shadow{160, 160, 160};
 constexpr Colour k_border_dark{105, 105, 105};
 constexpr Colour k_border_light{227, 227, 227};
 
-// A run-time error, named with the handler it left; named once, however deep the yields
-// that led to it.
-struct HandlerError : RuntimeError {
+// An error in its final words, reported as it stands however deep the yields it came
+// through: a handler's error, named once with the handler it left, or the window's loss.
+struct FinalError : RuntimeError {
     using RuntimeError::RuntimeError;
 };
 
@@ -59,100 +58,48 @@ std::int16_t shift_state(SDL_Keymod mods) {
 
 }  // namespace
 
-// The window and renderer, kept alive by the runtime and by every picture made on them.
-struct SdlDisplay {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-
-    SdlDisplay() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            throw RuntimeError("cannot open the window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot open the window");
-        try {
-            open();
-        } catch (...) {
-            close();
-            throw;
-        }
-    }
-
-    ~SdlDisplay() { close(); }
-
-private:
-    void open() {
-        // With no display answering, SDL settles for a driver that shows nothing, and the
-        // program would run unseen.
-        std::string_view driver = SDL_GetCurrentVideoDriver();
-        if (driver == "offscreen" || driver == "dummy") throw RuntimeError("cannot open the window: no display answers");
-        // Hidden until the pictures are ready, so the form is whole when it first shows.
-        window = SDL_CreateWindow(k_caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, k_client_width,
-                                  k_client_height, SDL_WINDOW_HIDDEN);
-        if (!window) fail("cannot create the window");
-        if (SDL_Surface* icon = make_window_icon()) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
-        // No vsync: a present that waits for the display would hold up the ticks.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) fail("cannot create a renderer");
-    }
-
-    void close() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
 namespace {
 
-// A frame picture: its decoded pixels until it is first shown, then a texture that holds
-// the only copy of them. Uploading on first show keeps 24 texture copies, which the GL
-// driver makes one at a time on the main thread, off the way to the window's opening.
+// A frame picture: a texture of the display's renderer that holds the only copy of its
+// pixels. Made on the main thread once the frames are decoded, before the start-up
+// handler, so that showing one on a tick copies nothing.
 class FramePicture final : public Picture {
 public:
-    FramePicture(std::shared_ptr<SdlDisplay> display, DecodedImage image)
-        : display_(std::move(display)), image_(std::move(image)) {}
-    ~FramePicture() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-    }
-
-    // The picture as a texture of the display's renderer, made on first use; main thread only.
-    SDL_Texture* texture() const {
-        if (texture_) return texture_;
-        texture_ = SDL_CreateTexture(display_->renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     image_.width, image_.height);
+    FramePicture(std::shared_ptr<SdlDisplay> display, DecodedImage image) : display_(std::move(display)) {
+        texture_ = SDL_CreateTexture(display_->renderer(), SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     image.width, image.height);
         if (!texture_) fail("cannot create a texture");
-        if (SDL_UpdateTexture(texture_, nullptr, image_.pixels.get(), image_.pitch()) != 0) {
+        if (SDL_UpdateTexture(texture_, nullptr, image.pixels.get(), image.pitch()) != 0) {
             SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
             fail("cannot fill a texture");
         }
-        image_.pixels.reset();
-        return texture_;
     }
+    ~FramePicture() override { SDL_DestroyTexture(texture_); }
+    FramePicture(const FramePicture&) = delete;
+    FramePicture& operator=(const FramePicture&) = delete;
+
+    SDL_Texture* texture() const { return texture_; }
 
 private:
-    std::shared_ptr<SdlDisplay> display_;
-    mutable DecodedImage image_;
-    mutable SDL_Texture* texture_ = nullptr;
+    std::shared_ptr<SdlDisplay> display_;  // the renderer outlives its textures
+    SDL_Texture* texture_ = nullptr;
 };
 
 }  // namespace
 
 SdlRuntime::SdlRuntime(const FrameSource& frames) {
-    // Decode on every core while the main thread opens the window.
-    FrameDecoding decoding(frames);
-    display_ = std::make_shared<SdlDisplay>();
-    auto decoded = decoding.take();
-    for (std::size_t i = 0; i < image1_.size(); ++i)
-        image1_[i] = std::make_shared<FramePicture>(display_, std::move(decoded[i]));
-
-    SDL_ShowWindow(display_->window);
-    // With no window manager nobody else gives the window the keyboard; Picture1 holds
-    // it from the moment the window opens.
-    SDL_SetWindowInputFocus(display_->window);
+    display_ = std::make_shared<SdlDisplay>(k_caption, k_client_width, k_client_height);
+    SDL_ShowWindow(display_->window());
+    // Drawn at once, with no picture yet, and only then the decoding starts: the decoding
+    // threads' page faults and the cores they take would otherwise slow SDL's own start.
+    present();
+    frames_decoded_event_ = SDL_RegisterEvents(1);
+    if (frames_decoded_event_ == static_cast<std::uint32_t>(-1)) fail("cannot register an event");
+    decoding_ = std::make_unique<FrameDecoding>(frames, [type = frames_decoded_event_] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
     SDL_StartTextInput();
 
     counts_per_second_ = SDL_GetPerformanceFrequency();
@@ -202,18 +149,19 @@ void SdlRuntime::end() {
 void SdlRuntime::pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) dispatch(event);
+    if (display_->lost()) throw FinalError("the window was lost");
     deliver_due_ticks();
-    present_if_changed();
+    if (needs_present_) present();
 }
 
 template <typename Handler>
 void SdlRuntime::call(const char* handler, Handler&& body) {
     try {
         body();
-    } catch (const HandlerError&) {
+    } catch (const FinalError&) {
         throw;
     } catch (const RuntimeError& e) {
-        throw HandlerError(std::string("run-time error in the ") + handler + " handler: " + e.what());
+        throw FinalError(std::string("run-time error in the ") + handler + " handler: " + e.what());
     }
 }
 
@@ -222,11 +170,25 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
     case SDL_QUIT:
         end();
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !activated_) {
-            activated_ = true;
-            call("start-up", [&] { form_->on_activate(); });
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+            // With no window manager nobody else gives the window the keyboard, and a
+            // window that is unmapped loses it; Picture1 holds it whenever it is shown.
+            SDL_SetWindowInputFocus(display_->window());
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            // Another client destroying the window unmaps it first.
+            if (display_->lost(true)) throw FinalError("the window was lost");
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            active_ = true;
+            activate_when_ready();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
             needs_present_ = true;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -258,8 +220,30 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
         }
         break;
     default:
+        if (event.type == frames_decoded_event_) take_frames();
         break;
     }
+}
+
+void SdlRuntime::take_frames() {
+    std::array<DecodedImage, k_frame_count> decoded;
+    try {
+        decoded = decoding_->take();
+    } catch (const RuntimeError& e) {
+        throw FinalError(e.what());
+    }
+    decoding_.reset();
+    // Each frame's decoded pixels go as its texture is made, so no more than one frame
+    // is ever held twice.
+    for (std::size_t i = 0; i < image1_.size(); ++i)
+        image1_[i] = std::make_shared<FramePicture>(display_, std::move(decoded[i]));
+    activate_when_ready();
+}
+
+void SdlRuntime::activate_when_ready() {
+    if (activated_ || !active_ || decoding_ || !image1_.back()) return;
+    activated_ = true;
+    call("start-up", [&] { form_->on_activate(); });
 }
 
 void SdlRuntime::deliver_due_ticks() {
@@ -274,10 +258,9 @@ void SdlRuntime::deliver_due_ticks() {
     }
 }
 
-void SdlRuntime::present_if_changed() {
-    if (!needs_present_) return;
+void SdlRuntime::present() {
     needs_present_ = false;
-    SDL_Renderer* renderer = display_->renderer;
+    SDL_Renderer* renderer = display_->renderer();
 
     auto colour = [renderer](Colour c) { SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255); };
     colour(k_background);

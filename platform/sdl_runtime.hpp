@@ -13,7 +13,7 @@
 #include "frame_decoding.hpp"
 
 union SDL_Event;
-struct SdlDisplay;
+class SdlDisplay;
 
 // Creates the form's window and controls and runs the message loop on the calling
 // thread, which must be the main thread. Ticks are scheduled against a monotonic
@@ -23,9 +23,8 @@ class SdlRuntime final : public FormRuntime {
 public:
     using FrameSource = ::FrameSource;
 
-    // Opens the window and decodes the frames into Image1 meanwhile, on all cores; shows
-    // the window once every frame is a picture. Raises RuntimeError when there is no
-    // display or a frame cannot be decoded, naming the frame.
+    // Opens the window and draws it, then decodes the frames into Image1 on every core
+    // while the message loop runs. Raises RuntimeError when there is no display.
     explicit SdlRuntime(const FrameSource& frames = embedded_frame);
     ~SdlRuntime() override;
 
@@ -33,8 +32,10 @@ public:
     SdlRuntime& operator=(const SdlRuntime&) = delete;
 
     // Delivers events to the form until the program ends, and returns its exit status: 0
-    // when the form ends it or the window is closed. A run-time error in a handler
-    // propagates as RuntimeError, naming the handler.
+    // when the form ends it or the window is closed. The start-up handler runs once the
+    // window is active and every frame is a picture. Raises RuntimeError for a frame that
+    // cannot be decoded (naming it), a run-time error in a handler (naming the handler),
+    // and the loss of the window.
     int run(FormEvents& form);
 
     IPictureDisp image1_picture(std::int16_t index) override;
@@ -50,13 +51,17 @@ public:
 private:
     void pump();
     void dispatch(const SDL_Event& event);
+    void take_frames();
+    void activate_when_ready();
     void deliver_due_ticks();
-    void present_if_changed();
+    void present();
     void wait_for_event_or_tick();
     template <typename Handler>
     void call(const char* handler, Handler&& body);
 
     std::shared_ptr<SdlDisplay> display_;
+    std::unique_ptr<FrameDecoding> decoding_;
+    std::uint32_t frames_decoded_event_ = 0;
     std::array<IPictureDisp, k_frame_count> image1_;
     IPictureDisp picture1_;
     bool needs_present_ = true;
@@ -66,7 +71,8 @@ private:
     std::uint64_t counts_per_second_ = 0;
 
     FormEvents* form_ = nullptr;
-    bool activated_ = false;
+    bool active_ = false;     // the window has become active
+    bool activated_ = false;  // the start-up handler has been called
     std::uint64_t presents_ = 0;
     std::function<void()> after_present_;
 };

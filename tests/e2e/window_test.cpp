@@ -35,5 +35,17 @@ TEST_F(Window, ShowsTheFrameUnscaledInsideTheBorder) {
     EXPECT_LT(d.share, 0.001);
 }
 
+// With no window manager nobody hands the keyboard back to a window mapped again.
+TEST_F(Window, KeysStillReachItAfterItIsUnmappedAndMappedAgain) {
+    ASSERT_NE(await_change(0, milliseconds(3000)), 0);
+    ASSERT_EQ(run_command({"xdotool", "windowunmap", "--sync", std::to_string(window_)}), 0);
+    ASSERT_EQ(run_command({"xdotool", "windowmap", "--sync", std::to_string(window_)}), 0);
+    sleep_for(milliseconds(300));
+    key("Escape");
+    const auto status = program_->wait_exit(milliseconds(5000));
+    ASSERT_TRUE(status.has_value()) << "Esc did not reach the window after it was mapped again";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -104,6 +104,19 @@ Size XDisplay::client_size(WindowId window) {
     return {attributes.width, attributes.height};
 }
 
+std::optional<Point> XDisplay::client_origin(WindowId window) {
+    Display* d = dpy(display_);
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return std::nullopt;
+    return Point{x, y};
+}
+
+Size XDisplay::screen_size() {
+    Display* d = dpy(display_);
+    return {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
 std::optional<Size> XDisplay::min_size(WindowId window) {
     XSizeHints hints{};
     long supplied = 0;

@@ -19,6 +19,11 @@ struct Size {
     int height = 0;
 };
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
 class XDisplay {
 public:
     XDisplay();  // connects to $DISPLAY; throws when it cannot
@@ -31,6 +36,9 @@ public:
     // _NET_WM_NAME when set, WM_NAME otherwise.
     std::string title(WindowId window);
     Size client_size(WindowId window);
+    // The client area's top-left corner on the screen, and the screen's size.
+    std::optional<Point> client_origin(WindowId window);
+    Size screen_size();
     // What the window asks of a window manager: its minimum and maximum size.
     std::optional<Size> min_size(WindowId window);
     std::optional<Size> max_size(WindowId window);

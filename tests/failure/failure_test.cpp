@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,13 @@ const FailureRow failures[] = {
      "kalvendroth: cannot open the window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
     {"a display that does not answer", {"env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:65000", "XDG_RUNTIME_DIR=/nonexistent", KALVENDROTH_PROGRAM},
      nullptr},
+    // Video drivers that show no window: the program must not run unseen.
+    {"the evdev video driver", {"env", "SDL_VIDEODRIVER=evdev", KALVENDROTH_PROGRAM},
+     "kalvendroth: cannot open the window: no display answers\n"},
+    {"the dummy video driver", {"env", "SDL_VIDEODRIVER=dummy", KALVENDROTH_PROGRAM},
+     "kalvendroth: cannot open the window: no display answers\n"},
+    {"the offscreen video driver", {"env", "SDL_VIDEODRIVER=offscreen", KALVENDROTH_PROGRAM},
+     "kalvendroth: cannot open the window: no display answers\n"},
     {"a frame that does not decode", {FAILING_VIEWER, "bad-frame"},
      "kalvendroth: frame 7: damaged JPEG image: Premature end of JPEG file\n"},
     {"a period beyond 32 bits", {FAILING_VIEWER, "handler-error"},
@@ -52,6 +60,29 @@ TEST_F(Failure, EndsWithOneLineAndStatusOne) {
             // libwayland may say its own word about the missing runtime folder first.
             EXPECT_NE(err.find("kalvendroth: cannot open the window: no display answers\n"), std::string::npos) << err;
         }
+    }
+}
+
+// Another client destroys the window, while it is drawn on every tick and while the
+// cycle stands still and nothing is drawn.
+TEST_F(Failure, LosingTheWindowEndsWithOneLineAndStatusOne) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "cycle stopped" : "cycle running");
+        e2e::XDisplay x;
+        ASSERT_EQ(e2e::run_command({"xdotool", "mousemove", "1270", "1010"}), 0);
+        e2e::Process program({KALVENDROTH_PROGRAM}, dir_);
+        auto window = x.find_window("   Kalvendroth", 20s);
+        ASSERT_TRUE(window) << "the window never showed";
+        if (stopped) {
+            std::this_thread::sleep_for(700ms);
+            ASSERT_EQ(e2e::run_command({"xdotool", "key", "period"}), 0);
+            std::this_thread::sleep_for(700ms);
+        }
+        ASSERT_EQ(e2e::run_command({"xdotool", "windowclose", std::to_string(*window)}), 0);
+        auto status = program.wait_exit(10s);
+        ASSERT_TRUE(status) << "still running without its window";
+        EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+        EXPECT_EQ(program.stderr_text(), "kalvendroth: the window was lost\n");
     }
 }
 
