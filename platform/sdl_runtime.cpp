@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "event_translation.hpp"
 #include "frame_decoding.hpp"
 #include "jpeg_picture.hpp"
 #include "picture_box_layout.hpp"
@@ -20,13 +21,6 @@ namespace {
 constexpr const char* k_caption =
     "   Kalvendroth 2stroke/uniflow   4stroke lubrication   crank-cam intake-valve control   "
     "128mm stroke 79.5/120 mm bore 520mm height     Use: mouse , . /     ESC to Quit";
-
-constexpr std::int32_t k_start_period_ms = 500;
-
-// Ticks missed by up to this much, behind a present or a short pause of the machine, are
-// delivered at once, so a short period keeps its rate. A tick later than this has met a
-// stall: the timer starts afresh from now instead of delivering a long burst.
-constexpr double k_tick_catch_up_ms = 100.0;
 
 struct Colour {
     Uint8 r, g, b;
@@ -44,16 +38,6 @@ struct FinalError : RuntimeError {
 
 [[noreturn]] void fail(const std::string& what) {
     throw RuntimeError(what + ": " + SDL_GetError());
-}
-
-// Mouse buttons and shift keys as the mouse-movement handler's arguments count them.
-std::int16_t button_state(Uint32 buttons) {
-    return static_cast<std::int16_t>(((buttons & SDL_BUTTON_LMASK) ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) ? 2 : 0) |
-                                     ((buttons & SDL_BUTTON_MMASK) ? 4 : 0));
-}
-
-std::int16_t shift_state(SDL_Keymod mods) {
-    return static_cast<std::int16_t>(((mods & KMOD_SHIFT) ? 1 : 0) | ((mods & KMOD_CTRL) ? 2 : 0) | ((mods & KMOD_ALT) ? 4 : 0));
 }
 
 }  // namespace
@@ -101,9 +85,8 @@ SdlRuntime::SdlRuntime(const FrameSource& frames) {
         SDL_PushEvent(&event);
     });
     SDL_StartTextInput();
-
-    counts_per_second_ = SDL_GetPerformanceFrequency();
-    timer1_set_interval(k_start_period_ms);
+    // Timer1 runs from the form's creation, complete now that its window shows.
+    timer1_ = TimerSchedule(TimerSchedule::Clock::now());
 }
 
 SdlRuntime::~SdlRuntime() = default;
@@ -133,9 +116,7 @@ void SdlRuntime::picture1_show(IPictureDisp picture) {
 }
 
 void SdlRuntime::timer1_set_interval(std::int32_t milliseconds) {
-    period_ms_ = milliseconds;
-    if (period_ms_ > 0)
-        next_tick_ = SDL_GetPerformanceCounter() + static_cast<std::uint64_t>(period_ms_) * counts_per_second_ / 1000;
+    timer1_.set_period(milliseconds, TimerSchedule::Clock::now());
 }
 
 void SdlRuntime::yield() {
@@ -192,35 +173,33 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        // Esc types no text, so it reaches the key handler from its key-down event.
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            std::int16_t code = 27;
-            call("key", [&] { form_->on_key_press(code); });
-        }
-        break;
     case SDL_TEXTINPUT:
-        // Text input is layout-aware: shifted and keypad characters arrive as typed.
-        for (std::int16_t code : character_codes(event.text.text)) call("key", [&] { form_->on_key_press(code); });
-        break;
-    case SDL_MOUSEMOTION: {
-        ScalePoint point = picture_scale_point(event.motion.x, event.motion.y);
-        call("mouse-movement", [&] {
-            form_->on_mouse_move(button_state(event.motion.state), shift_state(SDL_GetModState()), point.x, point.y);
-        });
-        break;
-    }
+    case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-        // X11 reports the first press of a double click as a click of its own, then the
-        // second press with clicks = 2.
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            if (event.button.clicks >= 2)
-                call("double-click", [&] { form_->on_double_click(); });
-            else
-                call("click", [&] { form_->on_click(); });
-        }
+    case SDL_MOUSEBUTTONUP:
+        calls_.clear();
+        translate_event(event, SDL_GetModState(), input_, calls_);
+        for (FormCall& form_call : calls_) deliver(form_call);
         break;
     default:
         if (event.type == frames_decoded_event_) take_frames();
+        break;
+    }
+}
+
+void SdlRuntime::deliver(FormCall& form_call) {
+    switch (form_call.kind) {
+    case FormCall::Kind::key_press:
+        call("key", [&] { form_->on_key_press(form_call.key_ascii); });
+        break;
+    case FormCall::Kind::mouse_move:
+        call("mouse-movement", [&] { form_->on_mouse_move(form_call.button, form_call.shift, form_call.x, form_call.y); });
+        break;
+    case FormCall::Kind::click:
+        call("click", [&] { form_->on_click(); });
+        break;
+    case FormCall::Kind::double_click:
+        call("double-click", [&] { form_->on_double_click(); });
         break;
     }
 }
@@ -247,15 +226,8 @@ void SdlRuntime::activate_when_ready() {
 }
 
 void SdlRuntime::deliver_due_ticks() {
-    while (period_ms_ > 0) {
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        if (now < next_tick_) return;
-        auto period = static_cast<std::uint64_t>(period_ms_) * counts_per_second_ / 1000;
-        auto catch_up = static_cast<std::uint64_t>(k_tick_catch_up_ms * static_cast<double>(counts_per_second_) / 1000.0);
-        next_tick_ += period;
-        if (next_tick_ + catch_up < now) next_tick_ = now + period;
-        call("tick", [&] { form_->on_tick(); });
-    }
+    // The clock is read afresh for each tick, since a tick's handler may set a new period.
+    while (timer1_.take_due_tick(TimerSchedule::Clock::now())) call("tick", [&] { form_->on_tick(); });
 }
 
 void SdlRuntime::present() {
@@ -290,17 +262,18 @@ void SdlRuntime::present() {
 
 void SdlRuntime::wait_for_event_or_tick() {
     SDL_Event event;
-    if (period_ms_ <= 0) {
+    auto due = timer1_.next_due();
+    if (!due) {
         if (SDL_WaitEvent(&event)) dispatch(event);
         return;
     }
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= next_tick_) return;
-    double ms = static_cast<double>(next_tick_ - now) * 1000.0 / static_cast<double>(counts_per_second_);
+    auto now = TimerSchedule::Clock::now();
+    if (now >= *due) return;
+    std::chrono::duration<double, std::milli> wait = *due - now;
     // SDL waits for events in whole milliseconds; the last stretch before a tick is slept precisely.
-    if (ms >= 2.0) {
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(ms) - 1)) dispatch(event);
+    if (wait.count() >= 2.0) {
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count()) - 1)) dispatch(event);
     } else {
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+        std::this_thread::sleep_for(wait);
     }
 }

@@ -7,10 +7,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "embedded_frames.hpp"
+#include "event_translation.hpp"
 #include "form_runtime.hpp"
 #include "frame_decoding.hpp"
+#include "timer_schedule.hpp"
 
 union SDL_Event;
 class SdlDisplay;
@@ -51,6 +54,7 @@ public:
 private:
     void pump();
     void dispatch(const SDL_Event& event);
+    void deliver(FormCall& form_call);
     void take_frames();
     void activate_when_ready();
     void deliver_due_ticks();
@@ -66,9 +70,9 @@ private:
     IPictureDisp picture1_;
     bool needs_present_ = true;
 
-    std::int32_t period_ms_ = 500;
-    std::uint64_t next_tick_ = 0;
-    std::uint64_t counts_per_second_ = 0;
+    TimerSchedule timer1_{TimerSchedule::Clock::now()};
+    InputState input_;
+    std::vector<FormCall> calls_;
 
     FormEvents* form_ = nullptr;
     bool active_ = false;     // the window has become active

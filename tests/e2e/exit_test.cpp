@@ -22,6 +22,13 @@ TEST_F(Exit, RunsQuietlyAndEndsOnEsc) {
     expect_clean_exit(*program_, "Esc");
 }
 
+// Ctrl+[ types the Esc character on X11 keyboards, and only the character counts.
+TEST_F(Exit, CtrlLeftBracketEndsLikeEsc) {
+    ASSERT_NE(await_change(0, milliseconds(3000)), 0);
+    key("ctrl+bracketleft");
+    expect_clean_exit(*program_, "Ctrl+[");
+}
+
 TEST_F(Exit, EscWithACommandPendingEndsCleanly) {
     ASSERT_NE(await_change(0, milliseconds(3000)), 0);
     keys({"comma", "Escape"});

@@ -110,5 +110,27 @@ TEST_F(HandMode, SecondClickBringsBackARunningCycle) {
     EXPECT_GE(count_changes(after), 10) << describe(collapse(after));
 }
 
+// A click completes on its release, as on the desktop: while the left button is held, the
+// pointer still sets the speed; the release enters hand mode.
+TEST_F(HandMode, ALeftDragStaysInSpeedModeUntilTheRelease) {
+    ASSERT_NE(await_change(0, milliseconds(3000)), 0);
+    move_to(100, 100);
+    sleep_for(milliseconds(50));
+    ASSERT_GE(count_changes(record(milliseconds(300))), 5) << "the pointer did not speed the cycle up";
+    mouse_button("mousedown");
+    move_to(200, 200);
+    move_to(300, 300);
+    sleep_for(milliseconds(50));
+    const auto dragging = record(milliseconds(400));
+    EXPECT_GE(count_changes(dragging), 5) << "the press alone entered hand mode: " << describe(collapse(dragging));
+    mouse_button("mouseup");
+    sleep_for(milliseconds(150));
+    move_to(250, 250);
+    sleep_for(milliseconds(150));
+    const int held = frame_now();
+    ASSERT_NE(held, 0);
+    EXPECT_TRUE(stays(held, milliseconds(400))) << "the release did not enter hand mode";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -126,4 +126,8 @@ void ProgramTest::click(int count) {
         throw std::runtime_error("xdotool click failed");
 }
 
+void ProgramTest::mouse_button(const std::string& action) {
+    if (run_command({"xdotool", action, "1"}) != 0) throw std::runtime_error("xdotool " + action + " failed");
+}
+
 }  // namespace e2e

@@ -55,6 +55,8 @@ protected:
     // Moves the pointer to client pixel (x, y).
     void move_to(int x, int y);
     void click(int count = 1);
+    // Presses or releases the left button where the pointer is: "mousedown" or "mouseup".
+    void mouse_button(const std::string& action);
 
     XDisplay x_;
     std::unique_ptr<Process> program_;
