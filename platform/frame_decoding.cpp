@@ -1,4 +1,4 @@
-// Decoding the frame pictures in parallel.
+// Making the frame pictures in parallel.
 #include "frame_decoding.hpp"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ void FrameDecoding::decode_frames() {
     for (int i; (i = next_frame_++) < k_frame_count;) {
         auto slot = static_cast<std::size_t>(i);
         try {
-            decoded_[slot] = decode_jpeg(frames_(i + 1));
+            decoded_[slot] = std::make_shared<const FramePicture>(decode_jpeg(frames_(i + 1)));
         } catch (...) {
             failed_[slot] = std::current_exception();
         }
@@ -24,7 +24,7 @@ void FrameDecoding::decode_frames() {
     }
 }
 
-std::array<DecodedImage, k_frame_count> FrameDecoding::take() {
+std::array<std::shared_ptr<const FramePicture>, k_frame_count> FrameDecoding::take() {
     decoders_.clear();
     for (std::size_t i = 0; i < failed_.size(); ++i) {
         try {

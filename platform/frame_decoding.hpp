@@ -1,22 +1,23 @@
-// Decoding the frame pictures on every core while the caller gets on with other work.
+// Making the frame pictures on every core while the caller gets on with other work.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
 
 #include "embedded_frames.hpp"
-#include "jpeg_picture.hpp"
+#include "frame_picture.hpp"
 
 // The JPEG bytes of frame `number`, 1..k_frame_count.
 using FrameSource = std::function<std::span<const unsigned char>(int number)>;
 
-// Starts decoding frames 1..k_frame_count when made; take() waits for them. Each thread
-// pulls the next frame number, so the work spreads however long each frame takes.
+// Starts decoding frames 1..k_frame_count into pictures when made; take() waits for them.
+// Each thread pulls the next frame number, so the work spreads however long each takes.
 class FrameDecoding {
 public:
     // Returns at once; `threads` defaults to one for each core. `on_done`, when given, is
@@ -26,16 +27,16 @@ public:
     FrameDecoding(const FrameDecoding&) = delete;
     FrameDecoding& operator=(const FrameDecoding&) = delete;
 
-    // Waits for every frame and hands over frame i's pixels at index i - 1. Raises
+    // Waits for every frame and hands over frame i's picture at index i - 1. Raises
     // RuntimeError naming the first frame that failed. Call once.
-    std::array<DecodedImage, k_frame_count> take();
+    std::array<std::shared_ptr<const FramePicture>, k_frame_count> take();
 
 private:
     void decode_frames();
 
     FrameSource frames_;
     std::function<void()> on_done_;
-    std::array<DecodedImage, k_frame_count> decoded_;
+    std::array<std::shared_ptr<const FramePicture>, k_frame_count> decoded_;
     std::array<std::exception_ptr, k_frame_count> failed_;
     std::atomic<int> next_frame_{0};
     std::atomic<int> finished_{0};

@@ -1,8 +1,9 @@
-// The program's one window and the renderer that draws it.
+// The program's one window and the surface it is drawn on.
 #include "sdl_display.hpp"
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -17,21 +18,18 @@ namespace {
     throw RuntimeError(what + ": " + SDL_GetError());
 }
 
-// The default display path is SDL's software renderer drawing into the window's own
-// framebuffer (shared memory on X11). The program's drawing is one unscaled copy of a
-// frame a tick, which a GPU does not make cheaper, while a GL context costs start-up
-// time and a driver's memory, and with no GPU (llvmpipe) several cores at a 1 ms period.
-// Set at normal priority, so SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
-// user's environment win.
-SDL_Renderer* make_renderer(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // No vsync: a present that waits for the display would hold up the ticks.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    // Where that path cannot be made (SDL2 has no framebuffer of its own on Wayland), any
-    // renderer SDL can make will do.
-    for (int i = 0; !renderer && i < SDL_GetNumRenderDrivers(); ++i) renderer = SDL_CreateRenderer(window, i, 0);
-    return renderer;
+// The window is drawn on its own framebuffer, shared memory on X11, as SDL's software
+// renderer would draw it: showing a frame is one unscaled copy, which a GPU does not make
+// cheaper, while a GL context costs start-up time and a driver's memory, and with no GPU
+// (llvmpipe) several cores at a 1 ms period. SDL2 gives a window a framebuffer of its own
+// only on X11; elsewhere it draws the surface through a renderer of its choice. A renderer
+// the user names in SDL_RENDER_DRIVER is the one SDL draws the surface with, and the hint
+// is set at normal priority, so SDL_FRAMEBUFFER_ACCELERATION in the environment wins.
+void choose_framebuffer() {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+    const char* renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = !renderer || std::string_view(renderer) == "software";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : renderer);
 }
 
 // A driver with no window system behind it (dummy, offscreen, evdev) shows nothing, and
@@ -64,7 +62,7 @@ void SdlDisplay::open(const char* caption, int width, int height) {
     SDL_Rect screen{0, 0, width, height};
     SDL_GetDisplayBounds(0, &screen);
     WindowPlace place = window_place({screen.x, screen.y, screen.w, screen.h}, width, height);
-    // Hidden until its icon and renderer are in place, so that it shows whole.
+    // Hidden until its icon is in place, so that it shows whole.
     window_ = SDL_CreateWindow(caption, place.x, place.y, width, height, SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot create the window");
     if (!shows_windows(window_)) throw RuntimeError("cannot open the window: no display answers");
@@ -72,14 +70,21 @@ void SdlDisplay::open(const char* caption, int width, int height) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    renderer_ = make_renderer(window_);
-    if (!renderer_) fail("cannot create a renderer");
-    // Watched from here: a GL renderer may have made the window anew.
+    choose_framebuffer();
     loss_.watch(window_);
 }
 
+SDL_Surface* SdlDisplay::surface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) fail("cannot draw the window");
+    return surface;
+}
+
+void SdlDisplay::present() {
+    if (SDL_UpdateWindowSurface(window_) != 0) fail("cannot show the window");
+}
+
 void SdlDisplay::close() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

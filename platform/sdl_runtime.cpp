@@ -1,6 +1,7 @@
 // The form runtime on SDL2.
 #include "sdl_runtime.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -9,7 +10,8 @@
 
 #include "event_translation.hpp"
 #include "frame_decoding.hpp"
-#include "jpeg_picture.hpp"
+#include "frame_picture.hpp"
+#include "picture_box_drawing.hpp"
 #include "picture_box_layout.hpp"
 #include "runtime_error.hpp"
 #include "sdl_display.hpp"
@@ -22,14 +24,6 @@ constexpr const char* k_caption =
     "   Kalvendroth 2stroke/uniflow   4stroke lubrication   crank-cam intake-valve control   "
     "128mm stroke 79.5/120 mm bore 520mm height     Use: mouse , . /     ESC to Quit";
 
-struct Colour {
-    Uint8 r, g, b;
-};
-constexpr Colour k_background{240, 240, 240};  // Picture1 before its first frame
-constexpr Colour k_border_shadow{160, 160, 160};
-constexpr Colour k_border_dark{105, 105, 105};
-constexpr Colour k_border_light{227, 227, 227};
-
 // An error in its final words, reported as it stands however deep the yields it came
 // through: a handler's error, named once with the handler it left, or the window's loss.
 struct FinalError : RuntimeError {
@@ -39,35 +33,6 @@ struct FinalError : RuntimeError {
 [[noreturn]] void fail(const std::string& what) {
     throw RuntimeError(what + ": " + SDL_GetError());
 }
-
-}  // namespace
-
-namespace {
-
-// A frame picture: a texture of the display's renderer that holds the only copy of its
-// pixels. Made on the main thread once the frames are decoded, before the start-up
-// handler, so that showing one on a tick copies nothing.
-class FramePicture final : public Picture {
-public:
-    FramePicture(std::shared_ptr<SdlDisplay> display, DecodedImage image) : display_(std::move(display)) {
-        texture_ = SDL_CreateTexture(display_->renderer(), SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     image.width, image.height);
-        if (!texture_) fail("cannot create a texture");
-        if (SDL_UpdateTexture(texture_, nullptr, image.pixels.get(), image.pitch()) != 0) {
-            SDL_DestroyTexture(texture_);
-            fail("cannot fill a texture");
-        }
-    }
-    ~FramePicture() override { SDL_DestroyTexture(texture_); }
-    FramePicture(const FramePicture&) = delete;
-    FramePicture& operator=(const FramePicture&) = delete;
-
-    SDL_Texture* texture() const { return texture_; }
-
-private:
-    std::shared_ptr<SdlDisplay> display_;  // the renderer outlives its textures
-    SDL_Texture* texture_ = nullptr;
-};
 
 }  // namespace
 
@@ -205,17 +170,13 @@ void SdlRuntime::deliver(FormCall& form_call) {
 }
 
 void SdlRuntime::take_frames() {
-    std::array<DecodedImage, k_frame_count> decoded;
     try {
-        decoded = decoding_->take();
+        auto pictures = decoding_->take();
+        std::copy(pictures.begin(), pictures.end(), image1_.begin());
     } catch (const RuntimeError& e) {
         throw FinalError(e.what());
     }
     decoding_.reset();
-    // Each frame's decoded pixels go as its texture is made, so no more than one frame
-    // is ever held twice.
-    for (std::size_t i = 0; i < image1_.size(); ++i)
-        image1_[i] = std::make_shared<FramePicture>(display_, std::move(decoded[i]));
     activate_when_ready();
 }
 
@@ -232,30 +193,19 @@ void SdlRuntime::deliver_due_ticks() {
 
 void SdlRuntime::present() {
     needs_present_ = false;
-    SDL_Renderer* renderer = display_->renderer();
-
-    auto colour = [renderer](Colour c) { SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255); };
-    colour(k_background);
-    SDL_RenderClear(renderer);
-    // Picture1's sunken border; its outer right column and bottom row lie just outside the window.
-    constexpr int right = k_client_width - 1, bottom = k_client_height - 1;
-    colour(k_border_shadow);
-    SDL_RenderDrawLine(renderer, 0, 0, right, 0);
-    SDL_RenderDrawLine(renderer, 0, 0, 0, bottom);
-    colour(k_border_dark);
-    SDL_RenderDrawLine(renderer, 1, 1, right - 1, 1);
-    SDL_RenderDrawLine(renderer, 1, 1, 1, bottom - 1);
-    colour(k_border_light);
-    SDL_RenderDrawLine(renderer, right, 1, right, bottom);
-    SDL_RenderDrawLine(renderer, 1, bottom, right, bottom);
-
-    if (picture1_) {
-        // Unscaled at the inner area's top-left, clipped to it.
-        SDL_Rect inner{k_picture_border, k_picture_border, k_inner_width, k_inner_height};
-        SDL_Rect source{0, 0, k_inner_width, k_inner_height};
-        SDL_RenderCopy(renderer, static_cast<const FramePicture&>(*picture1_).texture(), &source, &inner);
+    SDL_Surface* window = display_->surface();
+    // The surface keeps what was drawn on it; only a new one needs the whole of Picture1.
+    bool new_surface = window != drawn_on_;
+    if (new_surface) {
+        draw_picture_box(window);
+        drawn_on_ = window;
     }
-    SDL_RenderPresent(renderer);
+    if (new_surface || picture1_ != drawn_picture_) {
+        draw_inner_area(window, static_cast<const FramePicture*>(picture1_.get()),
+                        new_surface ? nullptr : static_cast<const FramePicture*>(drawn_picture_.get()));
+        drawn_picture_ = picture1_;
+    }
+    display_->present();
     ++presents_;
     if (after_present_) after_present_();
 }

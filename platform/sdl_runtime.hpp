@@ -16,6 +16,7 @@
 #include "timer_schedule.hpp"
 
 union SDL_Event;
+struct SDL_Surface;
 class SdlDisplay;
 
 // Creates the form's window and controls and runs the message loop on the calling
@@ -69,6 +70,8 @@ private:
     std::array<IPictureDisp, k_frame_count> image1_;
     IPictureDisp picture1_;
     bool needs_present_ = true;
+    SDL_Surface* drawn_on_ = nullptr;  // the window surface Picture1 was last drawn on
+    IPictureDisp drawn_picture_;        // and the picture in its inner area
 
     TimerSchedule timer1_{TimerSchedule::Clock::now()};
     InputState input_;
