@@ -20,7 +20,7 @@ IPictureDisp& Kalvendroth::frame_slot(std::int32_t index) {
 }
 
 // Fills the frame table from the image controls, letting waiting events in after each
-// copy, and only then gives the motion command and the ring its start values.
+// copy, and only then gives the motion command and the cycle its start values.
 void Kalvendroth::on_activate() {
     for (Variant i = 1; i <= 24; i = i + 1) {
         IPictureDisp picture = runtime_.image1_picture(i.to_integer());
