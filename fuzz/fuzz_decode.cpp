@@ -6,7 +6,7 @@
 #include <string>
 
 #include "jpeg_frame_size.hpp"
-#include "jpeg_picture.hpp"
+#include "jpeg_decoder.hpp"
 #include "property.hpp"
 #include "runtime_error.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "frame_check.hpp"
 #include "frame_edits.hpp"
-#include "jpeg_picture.hpp"
+#include "jpeg_decoder.hpp"
 #include "property.hpp"
 #include "runtime_error.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-inline constexpr int k_frame_count = 24;
+#include "frame_format.hpp"
 
 // The JPEG bytes of frame `number`, 1..k_frame_count; the build has checked every one.
 std::span<const unsigned char> embedded_frame(int number);

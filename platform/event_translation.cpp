@@ -1,6 +1,7 @@
 // SDL's keyboard and mouse events as calls on the form's input handlers.
 #include "event_translation.hpp"
 
+#include "character_codes.hpp"
 #include "picture_box_layout.hpp"
 
 namespace {

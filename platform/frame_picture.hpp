@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "jpeg_picture.hpp"
+#include "jpeg_decoder.hpp"
 #include "picture.hpp"
 
 // The columns [begin, end) of one row outside which a frame is white; begin == end where

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-// The size of the window's client area, which every frame fills.
-inline constexpr unsigned k_frame_width = 1000;
-inline constexpr unsigned k_frame_height = 600;
+#include "frame_format.hpp"
 
 // Why `bytes` cannot be a frame, as a short phrase such as "not baseline (progressive)";
 // nothing when it can: a whole baseline 8-bit three-component JPEG of the frame size.

@@ -1,5 +1,5 @@
 // Fails the build, one line per fault, when a frame picture cannot go into the program.
-#include "embedded_frames.hpp"
+#include "frame_format.hpp"
 #include "frame_check.hpp"
 
 #include <exception>

@@ -1,5 +1,5 @@
 // JPEG decoding on libjpeg-turbo.
-#include "jpeg_picture.hpp"
+#include "jpeg_decoder.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// Decoding a JPEG frame into pixels the renderer takes as they are.
+// Decoding a JPEG frame into pixels the window takes as they are.
 #pragma once
 
 #include <cstdint>
