@@ -1,4 +1,5 @@
 // Key to present: from sending a key that steps the frame to the program's next present.
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
