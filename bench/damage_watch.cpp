@@ -72,9 +72,9 @@ void DamageWatch::watch() {
             XEvent e;
             XNextEvent(d, &e);
             if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
-                XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles);
-                XFlush(d);
                 const auto& c = e.xcreatewindow;
+                XDamageCreate(d, c.window, XDamageReportRawRectangles);
+                XFlush(d);
                 batch.push_back({Kind::created, c.window, now, {now, 0, c.x, c.y, c.width, c.height, false}});
             } else if (e.type == MapNotify && e.xmap.event == root) {
                 batch.push_back({Kind::mapped, e.xmap.window, now, {}});

@@ -58,12 +58,12 @@ XInput::Key XInput::key(const std::string& keysym) {
     return {code, shifted};
 }
 
-Clock::time_point XInput::key_down(const std::string& keysym) {
+std::chrono::steady_clock::time_point XInput::key_down(const std::string& keysym) {
     Display* d = dpy(display_);
     const Key k = key(keysym);
     if (k.shifted) XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Shift_L), True, CurrentTime);
     XTestFakeKeyEvent(d, k.keycode, True, CurrentTime);
-    const Clock::time_point sent = Clock::now();
+    const auto sent = std::chrono::steady_clock::now();
     XFlush(d);
     return sent;
 }

@@ -1,9 +1,8 @@
 // Real input through the XTEST extension, as a keyboard and mouse would give it.
 #pragma once
 
+#include <chrono>
 #include <string>
-
-#include "presents.hpp"
 
 using WindowId = unsigned long;
 
@@ -24,7 +23,7 @@ public:
     void park_pointer();
     // A key by its keysym name ("period", "KP_Add"), with Shift held where the keymap needs
     // it. key_down returns the time read right before the event was sent.
-    Clock::time_point key_down(const std::string& keysym);
+    std::chrono::steady_clock::time_point key_down(const std::string& keysym);
     void key_up(const std::string& keysym);
     void press(const std::string& keysym);
     void click();  // the left button
