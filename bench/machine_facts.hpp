@@ -3,7 +3,7 @@
 
 #include <string>
 
-// "N cores, <CPU model>, SDL x.y.z", from /proc/cpuinfo and the linked SDL.
+// "N cores, <CPU model>", from sysconf and /proc/cpuinfo.
 std::string machine_facts();
 
 // The 1, 5 and 15 minute load averages: other work on the machine skews every figure.

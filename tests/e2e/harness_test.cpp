@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+
+#include <sched.h>
 
 #include "frames.hpp"
 #include "process.hpp"
@@ -219,6 +222,50 @@ TEST(Process, TimesOutAndKillsWhatRunsOn) {
     ASSERT_TRUE(status.has_value());
     EXPECT_FALSE(status->exited);
     EXPECT_EQ(status->signal, 9);
+}
+
+TEST(Process, PutsTheGivenEnvironmentOverOurs) {
+    const TempDir dir;
+    setenv("E2E_HARNESS_KEPT", "ours", 1);
+    setenv("E2E_HARNESS_REPLACED", "ours", 1);
+    const SpawnOptions options{{{"E2E_HARNESS_REPLACED", "theirs"}, {"E2E_HARNESS_NEW", "new"}}, {}};
+    Process p({"sh", "-c", "echo \"$E2E_HARNESS_KEPT $E2E_HARNESS_REPLACED $E2E_HARNESS_NEW\"; env | grep -c '^E2E_HARNESS_REPLACED='"},
+              dir.path, options);
+    ASSERT_TRUE(p.wait_exit(std::chrono::milliseconds(5000)).has_value());
+    EXPECT_EQ(p.stdout_text(), "ours theirs new\n1\n");
+    unsetenv("E2E_HARNESS_KEPT");
+    unsetenv("E2E_HARNESS_REPLACED");
+}
+
+std::string allowed_cpus(const std::vector<int>& cpus) {
+    const TempDir dir;
+    Process p({"grep", "Cpus_allowed_list", "/proc/self/status"}, dir.path, SpawnOptions{{}, cpus});
+    if (!p.wait_exit(std::chrono::milliseconds(5000))) return "did not end";
+    return p.stdout_text();
+}
+
+TEST(Process, RunsOnTheGivenProcessorsAndLeavesOursAlone) {
+    cpu_set_t before, after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(allowed_cpus({0}), "Cpus_allowed_list:\t0\n");
+    if (CPU_ISSET(0, &before) && CPU_ISSET(1, &before)) {
+        EXPECT_EQ(allowed_cpus({0, 1}), "Cpus_allowed_list:\t0-1\n");
+    }
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&before, &after));
+    std::ifstream own("/proc/self/status");
+    std::string line;
+    while (std::getline(own, line) && !line.starts_with("Cpus_allowed_list")) {
+    }
+    EXPECT_EQ(allowed_cpus({}), line + "\n") << "a child given no processors takes ours";
+}
+
+TEST(Process, TakesItsStartTimeBeforeTheChildRuns) {
+    const TempDir dir;
+    const auto before = std::chrono::steady_clock::now();
+    Process p({"true"}, dir.path);
+    EXPECT_GE(p.started(), before);
+    EXPECT_LE(p.started(), std::chrono::steady_clock::now());
 }
 
 TEST(RunCommand, PassesTheExitCodeOn) {

@@ -2,6 +2,7 @@
 #include "process.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -31,12 +33,57 @@ ExitStatus decode(int raw) {
     return s;
 }
 
+// Our environment with `overrides` put over it, as "NAME=value" strings.
+std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& overrides) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& [n, v] : overrides) replaced = replaced || n == name;
+        if (!replaced) entries.emplace_back(entry);
+    }
+    for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+// posix_spawn has no attribute for processors, but a child inherits the spawning thread's
+// affinity; so the thread takes the child's for the moment of the spawn.
+class ThreadAffinity {
+public:
+    explicit ThreadAffinity(const std::vector<int>& cpus) {
+        if (cpus.empty()) return;
+        if (sched_getaffinity(0, sizeof saved_, &saved_) != 0)
+            throw std::runtime_error(std::string("sched_getaffinity: ") + std::strerror(errno));
+        cpu_set_t wanted;
+        CPU_ZERO(&wanted);
+        for (int cpu : cpus) CPU_SET(static_cast<std::size_t>(cpu), &wanted);
+        if (sched_setaffinity(0, sizeof wanted, &wanted) != 0)
+            throw std::runtime_error(std::string("sched_setaffinity: ") + std::strerror(errno));
+        changed_ = true;
+    }
+    ~ThreadAffinity() {
+        if (changed_) sched_setaffinity(0, sizeof saved_, &saved_);
+    }
+    ThreadAffinity(const ThreadAffinity&) = delete;
+    ThreadAffinity& operator=(const ThreadAffinity&) = delete;
+
+private:
+    cpu_set_t saved_{};
+    bool changed_ = false;
+};
+
 // `err` null: the child shares our stderr, so that xdotool's complaints reach the test log.
-pid_t spawn(const std::vector<std::string>& argv, const char* out, const char* err) {
+pid_t spawn(const std::vector<std::string>& argv, const char* out, const char* err, const SpawnOptions& options = {},
+            std::chrono::steady_clock::time_point* started = nullptr) {
     if (argv.empty()) throw std::invalid_argument("empty command");
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    const std::vector<std::string> env_entries = environment_with(options.environment);
+    std::vector<char*> env;
+    for (const auto& e : env_entries) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -44,7 +91,12 @@ pid_t spawn(const std::vector<std::string>& argv, const char* out, const char* e
     posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err) posix_spawn_file_actions_addopen(&actions, 2, err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = 0;
+    {
+        const ThreadAffinity affinity(options.cpus);
+        if (started) *started = std::chrono::steady_clock::now();
+        rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
     return pid;
@@ -61,9 +113,10 @@ std::string ExitStatus::describe() const {
     return exited ? "exit status " + std::to_string(code) : "killed by signal " + std::to_string(signal);
 }
 
-Process::Process(const std::vector<std::string>& argv, const std::filesystem::path& output_dir)
+Process::Process(const std::vector<std::string>& argv, const std::filesystem::path& output_dir,
+                 const SpawnOptions& options)
     : stdout_path_(output_dir / "stdout.txt"), stderr_path_(output_dir / "stderr.txt") {
-    pid_ = spawn(argv, stdout_path_.c_str(), stderr_path_.c_str());
+    pid_ = spawn(argv, stdout_path_.c_str(), stderr_path_.c_str(), options, &started_);
 }
 
 Process::~Process() { kill(); }
