@@ -188,7 +188,11 @@ void SdlRuntime::activate_when_ready() {
 
 void SdlRuntime::deliver_due_ticks() {
     // The clock is read afresh for each tick, since a tick's handler may set a new period.
-    while (timer1_.take_due_tick(TimerSchedule::Clock::now())) call("tick", [&] { form_->on_tick(); });
+    // Each tick's picture reaches the screen, ticks made up after a pause included.
+    while (timer1_.take_due_tick(TimerSchedule::Clock::now())) {
+        call("tick", [&] { form_->on_tick(); });
+        if (needs_present_) present();
+    }
 }
 
 void SdlRuntime::present() {
