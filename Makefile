@@ -1,17 +1,20 @@
-# The README's commands: make run, make test, make bench.
+# The README's commands: each installs its package set, then builds what it needs and no more.
 PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench soak fuzz clean
+.PHONY: all build run test test-sanitize bench soak fuzz clean
 
 all: build
 
-deps:
-	@scripts/install-deps
+# The presets' build steps print their progress on stdout and every warning and error on
+# stderr, so stdout alone is silenced where a step should be quiet.
+configure = cmake --preset $(PRESET) $(1) >/dev/null
 
-build: deps
-	@cmake --preset $(PRESET) >/dev/null
+# Everything the tests need: the program, the tests, the failing viewer and the bench.
+build:
+	@scripts/install-deps test
+	@$(call configure,-DBUILD_TESTING=ON)
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 # Checked before anything is installed or built, and said in one line.
@@ -21,25 +24,31 @@ $(error the window needs a graphical session: set DISPLAY or WAYLAND_DISPLAY)
 endif
 endif
 
-run: build
+# Only the program, and nothing printed before its window but errors.
+run:
+	@scripts/install-deps run
+	@$(call configure,-DBUILD_TESTING=OFF)
+	@cmake --build --preset $(PRESET) --target kalvendroth -j $(JOBS) >/dev/null
 	@$(BUILD_DIR)/app/kalvendroth
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
-# The unit tests and one end-to-end run under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit, frame-check and storm tests, and the failure tests, which run the program and
+# the failing viewer under Xvfb, all built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the sanitize test preset leaves out the end-to-end tests.
 test-sanitize:
 	@$(MAKE) --no-print-directory build PRESET=sanitize
 	@ctest --preset sanitize -j $(JOBS)
 
-bench: build
-	@cmake --build --preset $(PRESET) --target bench
-
-soak: build
-	@cmake --build --preset $(PRESET) --target soak
+bench soak:
+	@scripts/install-deps bench
+	@$(call configure,-DBUILD_TESTING=ON)
+	@cmake --build --preset $(PRESET) --target $@ -j $(JOBS)
 
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
 
 clean:

@@ -10,15 +10,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "storm_runtime.hpp"
+#include "form_rules.hpp"
 #include "kalvendroth.hpp"
 #include "property.hpp"
 #include "runtime_error.hpp"
+#include "storm_runtime.hpp"
 #include "variant.hpp"
 
 namespace {
@@ -30,18 +32,6 @@ struct InputEnds {};
 constexpr int k_max_startup_depth = 3;
 
 constexpr std::int16_t k_esc = 27;
-
-struct CommandKey {
-    std::int16_t code;
-    std::int16_t command;
-};
-constexpr CommandKey k_command_keys[] = {{'+', 3}, {',', 3}, {'-', -1}, {'.', 2}, {'*', 2}, {'/', -2}};
-
-std::optional<std::int16_t> command_of(std::int16_t code) {
-    for (const auto& key : k_command_keys)
-        if (key.code == code) return key.command;
-    return std::nullopt;
-}
 
 // Any finite float: infinities and NaNs have every exponent bit set, and clearing the
 // top one leaves a finite value with the same sign and mantissa.
@@ -95,8 +85,6 @@ private:
         }
     }
 
-    bool started() const { return !form_.v2.is_empty(); }
-
     std::string state() const {
         return "l=" + form_.l.describe() + " m=" + form_.m.describe() + " mm=" + form_.mm.describe() +
                " n=" + form_.n.describe() + " nm=" + form_.nm.describe() + " v2=" + form_.v2.describe();
@@ -110,12 +98,8 @@ private:
 
     // `when` and `event` make up the message only when an invariant is broken.
     void check_invariants(const char* when, const char* event = "") const {
-        auto broken_where = [&](const char* what) { broken(std::string(what) + " " + when + event); };
-        if (form_.m == 1 && form_.mm == 1) broken_where("m and mm both 1");
-        if (!form_.l.is_empty() && (form_.l.to_long() < 0 || form_.l.to_long() > 23)) broken_where("l outside 0..23");
-        if (form_.n.is_empty() && !(form_.m.is_empty() && form_.mm.is_empty())) broken_where("n empty while m or mm is not");
-        if (!form_.n.is_empty() && form_.n == 0 && !(form_.m == 0 && form_.mm == 0)) broken_where("n 0 while m or mm is not");
-        if (started() && !(form_.v2 == 24 && form_.v1 == 23 && form_.hl == 0)) broken_where("the start values changed");
+        if (auto invariant = storm::broken_invariant(form_))
+            broken(invariant->check + " " + when + event + ": " + invariant->detail);
     }
 
     // Runs a handler that must neither fail nor end the program.
@@ -148,19 +132,17 @@ private:
         long shows = runtime_.pictures_shown;
         quietly("a tick", [&] { form_.on_tick(); });
         check(runtime_.pictures_shown == shows + 1, "a tick did not show exactly one picture");
-        if (started()) {
-            int shown = runtime_.last_shown;
-            if (shown < 1 || shown > 24) broken("a tick after the start-up showed slot " + std::to_string(shown));
-            if (shown != form_.l.to_long() + 1) broken("a tick showed frame " + std::to_string(shown) + ", not the one phase l selects");
-        }
+        if (auto display = storm::broken_display(form_, runtime_.last_shown, runtime_.pictures_copied > 0))
+            broken("a tick: " + display->check + ": " + display->detail);
     }
 
     void key() {
         // Mostly the keys that mean something, so that the commands come often.
         std::int16_t code = 0;
+        constexpr int command_key_count = static_cast<int>(std::size(storm::command_keys));
         auto pick = data_.ConsumeIntegralInRange<int>(0, 15);
-        if (pick < 6) code = k_command_keys[pick].code;
-        else if (pick == 6) code = k_esc;
+        if (pick < command_key_count) code = storm::command_keys[pick].code;
+        else if (pick == command_key_count) code = k_esc;
         else code = data_.ConsumeIntegral<std::int16_t>();
 
         if (code == k_esc) ending("Esc", [&] { std::int16_t esc = k_esc; form_.on_key_press(esc); });
@@ -168,8 +150,8 @@ private:
         Variant n_before = form_.n;
         std::int16_t passed = code;
         quietly("a key press", [&] { form_.on_key_press(passed); });
-        if (auto command = command_of(code)) {
-            if (!form_.n.same_as(Variant::integer(*command))) broken("key " + std::to_string(code) + " did not give its command");
+        if (auto command = storm::command_of(code)) {
+            if (!form_.n.same_as(Variant::integer(static_cast<std::int16_t>(*command)))) broken("key " + std::to_string(code) + " did not give its command");
         } else if (!form_.n.same_as(n_before)) {
             broken("key " + std::to_string(code) + " changed n");
         }

@@ -1,28 +1,74 @@
-// The reference of the form, one rule per line, in the order the form's rules are written.
+// The reference of the form: the tick as a table of run states, the other events as what they store.
 #include "form_model.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace storm {
 
 namespace {
 
 constexpr int ring = 24;
+constexpr Slot E = std::nullopt;
+constexpr std::optional<int> stays = std::nullopt;
 
-bool is_one_shot(const Slot& n) { return n && (*n == -1 || *n == 3 || *n == -2 || *n == 2); }
+// Each run state, what a tick does to the phase from it, and the run state it leaves.
+constexpr TickRow tick_rows[] = {
+    //  n   m  mm     move     n  m  mm
+    // No command, and stopped: nothing moves.
+    {{E, E, E},   stays,   {E, E, E}},
+    {{0, 0, 0},   stays,   {0, 0, 0}},
+    // Run: one frame forward, or one back during a backward run, and the run goes on.
+    {{1, E, E},   +1,      {1, E, E}},
+    {{1, 0, 0},   +1,      {1, 0, 0}},
+    {{1, 0, 1},   +1,      {1, 0, 1}},
+    {{1, 1, 0},   -1,      {1, 1, 0}},
+    // Run backward: two frames back from any run state, then a backward run.
+    {{-1, E, E},  -2,      {1, 1, 0}},
+    {{-1, 0, 0},  -2,      {1, 1, 0}},
+    {{-1, 0, 1},  -2,      {1, 1, 0}},
+    {{-1, 1, 0},  -2,      {1, 1, 0}},
+    // Run forward: two frames forward from any run state, then a forward run.
+    {{3, E, E},   +2,      {1, 0, 1}},
+    {{3, 0, 0},   +2,      {1, 0, 1}},
+    {{3, 0, 1},   +2,      {1, 0, 1}},
+    {{3, 1, 0},   +2,      {1, 0, 1}},
+    // Step back: one frame back and stopped; during a forward or backward run, stopped in place.
+    {{-2, E, E},  -1,      {0, 0, 0}},
+    {{-2, 0, 0},  -1,      {0, 0, 0}},
+    {{-2, 0, 1},  0,       {0, 0, 0}},
+    {{-2, 1, 0},  0,       {0, 0, 0}},
+    // Step forward: one frame forward and stopped; during a run, stopped in place.
+    {{2, E, E},   +1,      {0, 0, 0}},
+    {{2, 0, 0},   +1,      {0, 0, 0}},
+    {{2, 0, 1},   0,       {0, 0, 0}},
+    {{2, 1, 0},   0,       {0, 0, 0}},
+};
 
 }  // namespace
 
+std::span<const TickRow> tick_table() { return tick_rows; }
+
+const TickRow& FormModel::row_for(const RunState& state) const {
+    auto row = std::find_if(table_.begin(), table_.end(), [&](const TickRow& r) { return r.before == state; });
+    // The storm checks the run state against the invariants before each tick, so a
+    // missing row is a gap in the table, not in the form.
+    if (row == table_.end())
+        throw std::logic_error("the tick table has no row for n " + show(state.n) + ", m " + show(state.m) + ", mm " +
+                               show(state.mm));
+    return *row;
+}
+
 void FormModel::tick() {
-    // A one-shot command before the start values waits for them; nothing moves.
-    if (!(is_one_shot(n) && !started)) {
-        if (value(n) == -1) { l = (value(l) + ring - 1) % ring; mm = 0; m = 1; n = 1; }
-        if (value(n) == 3) { l = (value(l) + 1) % ring; m = 0; mm = 1; n = 1; }
-        if (value(n) == -2) { l = (value(l) + ring - 1 + value(m) + value(mm)) % ring; mm = 0; m = 0; n = 0; }
-        if (value(n) == 2) { l = (value(l) + 1 - value(m) - value(mm)) % ring; mm = 0; m = 0; n = 0; }
-        if (value(n) != 0 && value(m) == 0) l = (value(l) + value(n)) % ring;
-        if (value(m) == 1) l = (value(l) + ring - 1) % ring;
+    // A one-shot command given before the start values waits for them, which replace
+    // it by run; until then nothing moves.
+    if (started || !is_one_shot(n)) {
+        const TickRow& row = row_for({n, m, mm});
+        if (row.move) l = (value(l) + ring + *row.move) % ring;
+        n = row.after.n;
+        m = row.after.m;
+        mm = row.after.mm;
     }
     int slot = value(l) + 1;
     ++pictures_shown;
@@ -30,13 +76,7 @@ void FormModel::tick() {
 }
 
 void FormModel::key(std::int16_t code) {
-    switch (code) {
-    case '-': n = -1; break;
-    case '+': case ',': n = 3; break;
-    case '/': n = -2; break;
-    case '*': case '.': n = 2; break;
-    default: break;
-    }
+    if (auto command = command_of(code)) n = *command;
 }
 
 void FormModel::move(float x, float y) {
@@ -50,10 +90,19 @@ void FormModel::move(float x, float y) {
     xy_old = sum;
 }
 
+// Entering hand mode puts the run state aside; leaving it puts that back.
 void FormModel::click() {
-    if (value(nm) == 0) { n1 = n; mm1 = mm; m1 = m; }
-    nm = (value(nm) + 1) % 2;
-    if (value(nm) == 0) { n = n1; mm = mm1; m = m1; }
+    if (value(nm) == 0) {
+        n1 = n;
+        mm1 = mm;
+        m1 = m;
+        nm = 1;
+    } else {
+        nm = 0;
+        n = n1;
+        mm = mm1;
+        m = m1;
+    }
 }
 
 void FormModel::copied(int slot) { filled = std::max(filled, slot); }

@@ -1,17 +1,37 @@
-// A reference of the form written afresh from its rules, in plain integers with empty explicit.
+// A reference of the form written from what each event does to its variables, in plain integers with empty explicit.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
+
+#include "form_rules.hpp"
 
 namespace storm {
 
-using Slot = std::optional<int>;  // a form variable holding a small integer, or empty
+// The motion command and the run flags, taken together.
+struct RunState {
+    Slot n, m, mm;
+    friend bool operator==(const RunState&, const RunState&) = default;
+};
+
+// What a tick does from one run state: the frames it moves the phase, forward or back
+// (none: the phase is left as it is, an empty one included), and the run state it leaves.
+struct TickRow {
+    RunState before;
+    std::optional<int> move;
+    RunState after;
+};
+
+// One row for each run state that a tick can find once the start values are set.
+std::span<const TickRow> tick_table();
 
 // What the form should hold after each event. It shares no code with the form, so a
 // storm that compares the two catches a wrong move, not only a broken invariant.
 class FormModel {
 public:
+    // `table` stands in for the tick's table, for a reference with a planted misreading.
+    explicit FormModel(std::span<const TickRow> table = tick_table()) : table_(table) {}
     virtual ~FormModel() = default;
 
     virtual void tick();
@@ -33,10 +53,12 @@ public:
     int last_shown = -1;   // frame number, 0 for no picture
     long periods_set = 0;
     std::int32_t last_period = 0;
-};
 
-// Empty counts as 0 in every test and sum.
-inline int value(const Slot& s) { return s.value_or(0); }
+private:
+    const TickRow& row_for(const RunState& state) const;
+
+    std::span<const TickRow> table_;
+};
 
 // Round to nearest, halves to even, as the timer period is rounded.
 std::int64_t round_half_even(double value);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "form_rules.hpp"
+
 namespace storm {
 
 namespace {
@@ -26,7 +28,6 @@ private:
     std::mt19937_64 engine_;
 };
 
-constexpr std::int16_t command_keys[] = {',', '+', '-', '.', '*', '/'};
 constexpr std::int16_t other_keys[] = {
     'a', '5', ' ', 13, 0, 8, 127, '=', '_', 'A', 0xE9,
     static_cast<std::int16_t>(0x2212),  // minus sign
@@ -69,7 +70,7 @@ private:
 
     Event a_key() {
         std::uint64_t roll = draw_.below(100);
-        if (roll < 70) return key(draw_.pick(command_keys));
+        if (roll < 70) return key(draw_.pick(command_keys).code);
         if (roll < 90) return key(draw_.pick(other_keys));
         std::int16_t code = static_cast<std::int16_t>(draw_.below(65536) - 32768);
         return key(code == esc ? std::int16_t{'e'} : code);

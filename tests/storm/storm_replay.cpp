@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "form_rules.hpp"
 #include "kalvendroth.hpp"
 #include "runtime_error.hpp"
 #include "storm_runtime.hpp"
@@ -10,30 +11,6 @@
 namespace storm {
 
 namespace {
-
-bool is_one_shot(const Slot& n) { return n && (*n == -1 || *n == 3 || *n == -2 || *n == 2); }
-
-// (m, mm) is a flag pair the tick can leave: both empty, both 0, or exactly one 1.
-bool is_flag_pair(const Slot& m, const Slot& mm) {
-    if (!m && !mm) return true;
-    if (!m || !mm) return false;
-    return (*m == 0 && *mm == 0) || (*m == 0 && *mm == 1) || (*m == 1 && *mm == 0);
-}
-
-bool run_state_allowed(const Slot& m, const Slot& mm, const Slot& n) {
-    if (!is_flag_pair(m, mm)) return false;
-    if (is_one_shot(n) || n == 1) return true;
-    if (n == 0) return m == 0 && mm == 0;
-    if (!n) return !m && !mm;
-    return false;
-}
-
-std::string show(const Slot& s) { return s ? std::to_string(*s) : "empty"; }
-
-std::string show_run_state(const Slot& m, const Slot& mm, const Slot& n) {
-    return "m " + show(m) + ", mm " + show(mm) + ", n " + show(n);
-}
-
 
 class Replay {
 public:
@@ -140,38 +117,20 @@ private:
         where_.pop_back();
     }
 
-    Slot read(const Variant& v, const char* name) {
-        if (v.is_empty()) return std::nullopt;
-        if (v.kind() != Variant::Kind::Integer)
-            fail("not a 16-bit integer", std::string(name) + " holds " + v.describe());
-        return v.to_integer();
-    }
-
     void check(bool ticked) {
-        Slot l = read(form_.l, "l"), m = read(form_.m, "m"), mm = read(form_.mm, "mm"), n = read(form_.n, "n");
-        Slot m1 = read(form_.m1, "m1"), mm1 = read(form_.mm1, "mm1"), n1 = read(form_.n1, "n1");
-        Slot nm = read(form_.nm, "nm");
+        if (auto broken = broken_invariant(form_)) fail(broken->check, broken->detail);
+        if (ticked)
+            if (auto broken = broken_display(form_, runtime_.last_shown, runtime_.pictures_copied > 0))
+                fail(broken->check, broken->detail);
 
-        if (m == 1 && mm == 1) fail("m and mm both 1", show_run_state(m, mm, n));
-        if (!run_state_allowed(m, mm, n)) fail("n against m and mm", show_run_state(m, mm, n));
-        if (!run_state_allowed(m1, mm1, n1)) fail("n1 against m1 and mm1", show_run_state(m1, mm1, n1));
-        if (l && (*l < 0 || *l > 23)) fail("l outside 0..23", "l " + show(l));
-        if (ticked) {
-            int shown = runtime_.last_shown;
-            bool slot_one_filled = runtime_.pictures_copied > 0;
-            if (slot_one_filled ? shown < 1 || shown > 24 : shown != 0)
-                fail("slot shown outside 1..24", "showed " + std::to_string(shown) +
-                                                     (slot_one_filled ? "" : " before any start-up"));
-        }
-
-        against_model("l", l, model_.l);
-        against_model("m", m, model_.m);
-        against_model("mm", mm, model_.mm);
-        against_model("n", n, model_.n);
-        against_model("m1", m1, model_.m1);
-        against_model("mm1", mm1, model_.mm1);
-        against_model("n1", n1, model_.n1);
-        against_model("nm", nm, model_.nm);
+        against_model("l", form_.l, model_.l);
+        against_model("m", form_.m, model_.m);
+        against_model("mm", form_.mm, model_.mm);
+        against_model("n", form_.n, model_.n);
+        against_model("m1", form_.m1, model_.m1);
+        against_model("mm1", form_.mm1, model_.mm1);
+        against_model("n1", form_.n1, model_.n1);
+        against_model("nm", form_.nm, model_.nm);
         Variant xy_old = model_.xy_old ? Variant::single(*model_.xy_old) : Variant();
         if (!form_.XYold.same_as(xy_old))
             fail("differs from the reference in XYold",
@@ -191,7 +150,9 @@ private:
                      ", the last " + std::to_string(model_.last_period) + " ms");
     }
 
-    void against_model(const char* name, const Slot& actual, const Slot& expected) {
+    // Only after broken_invariant has passed the variable.
+    void against_model(const char* name, const Variant& variable, const Slot& expected) {
+        Slot actual = slot_of(variable);
         if (actual != expected)
             fail(std::string("differs from the reference in ") + name,
                  "form " + show(actual) + ", reference " + show(expected));
@@ -216,10 +177,7 @@ private:
             if (model_.started) ++s.ticks_started;
             break;
         case Event::Kind::Key:
-            if (e.code == ',' || e.code == '+' || e.code == '-' || e.code == '.' || e.code == '*' || e.code == '/')
-                ++s.command_keys;
-            else
-                ++s.other_keys;
+            ++(command_of(e.code) ? s.command_keys : s.other_keys);
             break;
         case Event::Kind::Move:
             if (value(model_.nm) == 1)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "form_model.hpp"
+#include "form_rules.hpp"
 #include "storm_event.hpp"
 
 namespace storm {
@@ -42,13 +43,7 @@ struct StormStats {
 };
 
 // Plays `events` on a new form, and after every event, at every depth, checks:
-// - each of l, m, mm, n, m1, mm1, n1, nm is empty or a 16-bit integer;
-// - m and mm are never both 1;
-// - (m, mm) is one of (E,E), (0,0), (0,1), (1,0), and n goes with it: a one-shot command
-//   (-1, 3, 2, -2) or 1 with any of them, 0 only with (0,0), empty only with (E,E);
-//   the same for the run state put aside, (m1, mm1, n1);
-// - l is empty or in 0..23;
-// - a tick shows a slot in 1..24 once slot 1 is filled, and no picture (0) before;
+// - the invariants of broken_invariant, and after a tick those of broken_display;
 // - no run-time error, and no end of the program;
 // - every variable, every picture shown and every period written are those of the
 //   reference `model`, which starts fresh.

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "form_model.hpp"
 #include "shrinker.hpp"
 #include "storm_event.hpp"
 #include "storm_generator.hpp"
@@ -92,6 +94,62 @@ TEST(Storm, ASeedGivesTheSameStormEveryTime) {
     EXPECT_EQ(count_events(first), 3000u);
     EXPECT_EQ(describe(first), describe(generate_storm(137, 3000)));
     EXPECT_NE(describe(first), describe(generate_storm(138, 3000)));
+}
+
+std::string describe(const RunState& state) {
+    return "n " + show(state.n) + ", m " + show(state.m) + ", mm " + show(state.mm);
+}
+
+// A misreading of one row of the tick's table, planted in the reference.
+struct Misreading {
+    const char* what;
+    TickRow (*plant)(TickRow);
+};
+
+const Misreading misreadings[] = {
+    {"moves one frame further",
+     [](TickRow row) {
+         row.move = value(row.move) + 1;
+         return row;
+     }},
+    {"leaves another run state",
+     [](TickRow row) {
+         const RunState stopped{0, 0, 0}, backward_run{1, 1, 0};
+         row.after = row.after == stopped ? backward_run : stopped;
+         return row;
+     }},
+};
+
+// The check that tells the misread row from the form: the phase, or the first of the
+// run state's variables that the misreading changed.
+std::string check_for(const TickRow& row, const TickRow& misread) {
+    if (misread.move != row.move) return "differs from the reference in l";
+    if (misread.after.m != row.after.m) return "differs from the reference in m";
+    if (misread.after.mm != row.after.mm) return "differs from the reference in mm";
+    return "differs from the reference in n";
+}
+
+// Every row is reached by the storm and every column of it checked against the form:
+// any misreading, in the form or in the reference, fails.
+TEST(Storm, CatchesEveryMisreadRowOfTheTickTable) {
+    const std::span<const TickRow> table = tick_table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        for (const Misreading& misreading : misreadings) {
+            std::vector<TickRow> planted(table.begin(), table.end());
+            planted[i] = misreading.plant(table[i]);
+            std::optional<StormFailure> failure;
+            for (std::uint64_t seed = 1; seed <= STORM_SEQUENCES && !failure; ++seed) {
+                FormModel model(planted);
+                failure = replay(generate_storm(seed, events_per_sequence), model);
+            }
+            const std::string row = "the row for " + describe(table[i].before) + " " + misreading.what;
+            if (!failure) {
+                ADD_FAILURE() << row << ", and no storm told it from the form";
+                continue;
+            }
+            EXPECT_EQ(failure->check, check_for(table[i], planted[i])) << row << "; " << failure->detail;
+        }
+    }
 }
 
 }  // namespace
