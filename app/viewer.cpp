@@ -11,7 +11,8 @@ int run_viewer(const SdlRuntime::FrameSource& frames, const std::function<void()
         SdlRuntime runtime(frames);
         Kalvendroth form{runtime};
         if (on_open) on_open();
-        return runtime.run(form);
+        runtime.run(form);
+        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalvendroth: %s\n", e.what());
         return 1;

@@ -56,7 +56,7 @@ SdlRuntime::SdlRuntime(const FrameSource& frames) {
 
 SdlRuntime::~SdlRuntime() = default;
 
-int SdlRuntime::run(FormEvents& form) {
+void SdlRuntime::run(FormEvents& form) {
     form_ = &form;
     try {
         for (;;) {
@@ -64,7 +64,6 @@ int SdlRuntime::run(FormEvents& form) {
             wait_for_event_or_tick();
         }
     } catch (const ProgramEnd&) {
-        return 0;
     }
 }
 
@@ -210,8 +209,6 @@ void SdlRuntime::present() {
         drawn_picture_ = picture1_;
     }
     display_->present();
-    ++presents_;
-    if (after_present_) after_present_();
 }
 
 void SdlRuntime::wait_for_event_or_tick() {

@@ -3,10 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
-#include <string>
 #include <vector>
 
 #include "embedded_frames.hpp"
@@ -35,22 +32,17 @@ public:
     SdlRuntime(const SdlRuntime&) = delete;
     SdlRuntime& operator=(const SdlRuntime&) = delete;
 
-    // Delivers events to the form until the program ends, and returns its exit status: 0
-    // when the form ends it or the window is closed. The start-up handler runs once the
-    // window is active and every frame is a picture. Raises RuntimeError for a frame that
-    // cannot be decoded (naming it), a run-time error in a handler (naming the handler),
-    // and the loss of the window.
-    int run(FormEvents& form);
+    // Delivers events to the form until the program ends: the form ends it, or the window
+    // is closed. The start-up handler runs once the window is active and every frame is a
+    // picture. Raises RuntimeError for a frame that cannot be decoded (naming it), a
+    // run-time error in a handler (naming the handler), and the loss of the window.
+    void run(FormEvents& form);
 
     IPictureDisp image1_picture(std::int16_t index) override;
     void picture1_show(IPictureDisp picture) override;
     void timer1_set_interval(std::int32_t milliseconds) override;
     void yield() override;
     [[noreturn]] void end() override;
-
-    // For measurements: presents so far, and a call made after each one.
-    std::uint64_t presents() const { return presents_; }
-    void set_after_present(std::function<void()> after_present) { after_present_ = std::move(after_present); }
 
 private:
     void pump();
@@ -80,6 +72,4 @@ private:
     FormEvents* form_ = nullptr;
     bool active_ = false;     // the window has become active
     bool activated_ = false;  // the start-up handler has been called
-    std::uint64_t presents_ = 0;
-    std::function<void()> after_present_;
 };
