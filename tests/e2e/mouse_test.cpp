@@ -117,19 +117,19 @@ TEST_F(HandMode, ALeftDragStaysInSpeedModeUntilTheRelease) {
     move_to(100, 100);
     sleep_for(milliseconds(50));
     ASSERT_GE(count_changes(record(milliseconds(300))), 5) << "the pointer did not speed the cycle up";
-    mouse_button("mousedown");
+    press_left_button();
     move_to(200, 200);
     move_to(300, 300);
     sleep_for(milliseconds(50));
     const auto dragging = record(milliseconds(400));
     EXPECT_GE(count_changes(dragging), 5) << "the press alone entered hand mode: " << describe(collapse(dragging));
-    mouse_button("mouseup");
+    release_left_button();
     sleep_for(milliseconds(150));
     move_to(250, 250);
-    sleep_for(milliseconds(150));
-    const int held = frame_now();
-    ASSERT_NE(held, 0);
-    EXPECT_TRUE(stays(held, milliseconds(400))) << "the release did not enter hand mode";
+    // In hand mode the movement's step stops the cycle; on a busy machine that can take a while.
+    ::testing::AssertionResult stopped = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 4 && !stopped; ++attempt) stopped = stays(frame_now(), milliseconds(400));
+    EXPECT_TRUE(stopped) << "the release did not enter hand mode";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void ProgramTest::SetUp() {
     dir_ = pattern;
 
     // A window that opens under the pointer gets a movement, which would change the period.
-    ASSERT_EQ(run_command({"xdotool", "mousemove", "1270", "1010"}), 0);
+    ASSERT_NO_THROW(move_pointer_on_screen(1270, 1010));
 
     const std::string program = setting("KALVENDROTH_PROGRAM", KALVENDROTH_PROGRAM);
     started_ = Clock::now();
@@ -110,24 +110,8 @@ int ProgramTest::stop_cycle() {
     return frame_now();
 }
 
-void ProgramTest::keys(const std::vector<std::string>& names) {
-    std::vector<std::string> argv{"xdotool", "key"};
-    argv.insert(argv.end(), names.begin(), names.end());
-    if (run_command(argv) != 0) throw std::runtime_error("xdotool key failed");
-}
+void ProgramTest::keys(const std::vector<std::string>& names) { press_keys(names); }
 
-void ProgramTest::move_to(int x, int y) {
-    if (run_command({"xdotool", "mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)}) != 0)
-        throw std::runtime_error("xdotool mousemove failed");
-}
-
-void ProgramTest::click(int count) {
-    if (run_command({"xdotool", "click", "--repeat", std::to_string(count), "--delay", "80", "1"}) != 0)
-        throw std::runtime_error("xdotool click failed");
-}
-
-void ProgramTest::mouse_button(const std::string& action) {
-    if (run_command({"xdotool", action, "1"}) != 0) throw std::runtime_error("xdotool " + action + " failed");
-}
+void ProgramTest::move_to(int x, int y) { move_pointer(window_, x, y); }
 
 }  // namespace e2e

@@ -12,6 +12,7 @@
 #include "frames.hpp"
 #include "process.hpp"
 #include "timeline.hpp"
+#include "user_input.hpp"
 #include "x_display.hpp"
 
 namespace e2e {
@@ -54,9 +55,6 @@ protected:
     void key(const std::string& name) { keys({name}); }
     // Moves the pointer to client pixel (x, y).
     void move_to(int x, int y);
-    void click(int count = 1);
-    // Presses or releases the left button where the pointer is: "mousedown" or "mouseup".
-    void mouse_button(const std::string& action);
 
     XDisplay x_;
     std::unique_ptr<Process> program_;

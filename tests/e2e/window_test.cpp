@@ -38,8 +38,8 @@ TEST_F(Window, ShowsTheFrameUnscaledInsideTheBorder) {
 // With no window manager nobody hands the keyboard back to a window mapped again.
 TEST_F(Window, KeysStillReachItAfterItIsUnmappedAndMappedAgain) {
     ASSERT_NE(await_change(0, milliseconds(3000)), 0);
-    ASSERT_EQ(run_command({"xdotool", "windowunmap", "--sync", std::to_string(window_)}), 0);
-    ASSERT_EQ(run_command({"xdotool", "windowmap", "--sync", std::to_string(window_)}), 0);
+    unmap_window(window_);
+    map_window(window_);
     sleep_for(milliseconds(300));
     key("Escape");
     const auto status = program_->wait_exit(milliseconds(5000));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "process.hpp"
+#include "user_input.hpp"
 #include "x_display.hpp"
 
 namespace {
@@ -69,16 +70,16 @@ TEST_F(Failure, LosingTheWindowEndsWithOneLineAndStatusOne) {
     for (bool stopped : {false, true}) {
         SCOPED_TRACE(stopped ? "cycle stopped" : "cycle running");
         e2e::XDisplay x;
-        ASSERT_EQ(e2e::run_command({"xdotool", "mousemove", "1270", "1010"}), 0);
+        e2e::move_pointer_on_screen(1270, 1010);
         e2e::Process program({KALVENDROTH_PROGRAM}, dir_);
         auto window = x.find_window("   Kalvendroth", 20s);
         ASSERT_TRUE(window) << "the window never showed";
         if (stopped) {
             std::this_thread::sleep_for(700ms);
-            ASSERT_EQ(e2e::run_command({"xdotool", "key", "period"}), 0);
+            e2e::press_keys({"period"});
             std::this_thread::sleep_for(700ms);
         }
-        ASSERT_EQ(e2e::run_command({"xdotool", "windowclose", std::to_string(*window)}), 0);
+        e2e::destroy_window(*window);
         auto status = program.wait_exit(10s);
         ASSERT_TRUE(status) << "still running without its window";
         EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
