@@ -38,12 +38,14 @@ void Kalvendroth::on_tick() {
     // by run; carrying it out now would take a remainder by the still empty v2.
     bool waits_for_start_values = v2.is_empty() && (n == -1 || n == 3 || n == -2 || n == 2);
     if (!waits_for_start_values) {
+        // clang-format off
         if (n == -1) { l = (l + v1) % v2; mm = 0; m = 1; n = 1; }
         if (n == 3) { l = (l + 1) % v2; m = 0; mm = 1; n = 1; }
         if (n == -2) { l = (l + v1 + m + mm) % v2; mm = 0; m = 0; n = 0; }
         if (n == 2) { l = (l + 1 - m - mm) % v2; mm = 0; m = 0; n = 0; }
         if (n != 0 && m == 0) l = (l + n) % v2;
         if (m == 1) l = (l + v1) % v2;
+        // clang-format on
     }
     runtime_.picture1_show(frame_slot((1 + l + hl * v2).to_long()));
 }
@@ -69,9 +71,11 @@ void Kalvendroth::on_mouse_move(std::int16_t, std::int16_t, float& x, float& y) 
 }
 
 void Kalvendroth::on_click() {
+    // clang-format off
     if (nm == 0) { n1 = n; mm1 = mm; m1 = m; }
     nm = (nm + 1) % 2;
     if (nm == 0) { n = n1; mm = mm1; m = m1; }
+    // clang-format on
 }
 
 void Kalvendroth::on_double_click() {

@@ -76,6 +76,7 @@ private:
     void next_event() {
         auto choice = data_.ConsumeIntegral<std::uint8_t>();
         if (choice == 0xFF) return double_click();
+        // clang-format off
         switch (choice % 14) {
         case 0: case 1: case 2: case 3: case 4: tick(); break;
         case 5: case 6: case 7: key(); break;
@@ -83,6 +84,7 @@ private:
         case 11: case 12: click(); break;
         default: startup(); break;
         }
+        // clang-format on
     }
 
     std::string state() const {

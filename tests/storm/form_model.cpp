@@ -9,11 +9,12 @@ namespace storm {
 
 namespace {
 
-constexpr int ring = 24;
+constexpr int cycle = 24;
 constexpr Slot E = std::nullopt;
 constexpr std::optional<int> stays = std::nullopt;
 
 // Each run state, what a tick does to the phase from it, and the run state it leaves.
+// clang-format off
 constexpr TickRow tick_rows[] = {
     //  n   m  mm     move     n  m  mm
     // No command, and stopped: nothing moves.
@@ -45,6 +46,7 @@ constexpr TickRow tick_rows[] = {
     {{2, 0, 1},   0,       {0, 0, 0}},
     {{2, 1, 0},   0,       {0, 0, 0}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -65,7 +67,7 @@ void FormModel::tick() {
     // it by run; until then nothing moves.
     if (started || !is_one_shot(n)) {
         const TickRow& row = row_for({n, m, mm});
-        if (row.move) l = (value(l) + ring + *row.move) % ring;
+        if (row.move) l = (value(l) + cycle + *row.move) % cycle;
         n = row.after.n;
         m = row.after.m;
         mm = row.after.mm;
