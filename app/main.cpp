@@ -1,6 +1,4 @@
 // The engine animation viewer.
 #include "viewer.hpp"
 
-int main() {
-    return run_viewer(embedded_frame);
-}
+int main() { return run_viewer(embedded_frame); }

@@ -36,8 +36,8 @@ int run_benchmarks() {
     const std::string machine = machine_facts() + ", SDL " + KALVENDROTH_SDL_VERSION;
     const std::string load_at_start = load_average();
     const std::string when = utc_now();
-    std::printf("machine: %s\nrenderer: %s\nload average at the start: %s\n", machine.c_str(), renderer_settings().c_str(),
-                load_at_start.c_str());
+    std::printf("machine: %s\nrenderer: %s\nload average at the start: %s\n", machine.c_str(),
+                renderer_settings().c_str(), load_at_start.c_str());
     std::fflush(stdout);
     try {
         BenchContext bench;
@@ -54,9 +54,9 @@ int run_benchmarks() {
         const std::string load_at_end = load_average();
         const std::string table = bench.figures.table();
         std::printf("\nload average at the end: %s\n\n%s", load_at_end.c_str(), table.c_str());
-        const std::string section = "`make bench`, " + when + ", on " + machine + ".\nRenderer settings: " +
-                                    renderer_settings() + ".\nLoad average " + load_at_start + " at the start and " +
-                                    load_at_end + " at the end.\n\n" + table;
+        const std::string section = "`make bench`, " + when + ", on " + machine +
+                                    ".\nRenderer settings: " + renderer_settings() + ".\nLoad average " +
+                                    load_at_start + " at the start and " + load_at_end + " at the end.\n\n" + table;
         write_figures(KALVENDROTH_BENCH_README, section);
         std::printf("\nthe figures are in %s\n", KALVENDROTH_BENCH_README);
     } catch (const std::exception& e) {

@@ -84,7 +84,9 @@ void DamageWatch::watch() {
                 batch.push_back({Kind::destroyed, e.xdestroywindow.window, now, {}});
             } else if (e.type == damage_event_) {
                 const auto& n = reinterpret_cast<const XDamageNotifyEvent&>(e);
-                batch.push_back({Kind::damaged, n.drawable, now,
+                batch.push_back({Kind::damaged,
+                                 n.drawable,
+                                 now,
                                  {now, n.timestamp, n.area.x, n.area.y, n.area.width, n.area.height, n.more != 0}});
             }
         }
@@ -148,13 +150,15 @@ std::vector<DamageRect> DamageWatch::damage(WindowId window, Clock::time_point f
     const std::lock_guard lock(mutex_);
     std::vector<DamageRect> found;
     for (const Event& e : events_)
-        if (e.kind == Kind::damaged && e.window == window && e.arrived >= from && e.arrived < to) found.push_back(e.damage);
+        if (e.kind == Kind::damaged && e.window == window && e.arrived >= from && e.arrived < to)
+            found.push_back(e.damage);
     return found;
 }
 
 void DamageWatch::forget_before(Clock::time_point t) {
     const std::lock_guard lock(mutex_);
-    events_.erase(events_.begin(), std::find_if(events_.begin(), events_.end(), [t](const Event& e) { return e.arrived >= t; }));
+    events_.erase(events_.begin(),
+                  std::find_if(events_.begin(), events_.end(), [t](const Event& e) { return e.arrived >= t; }));
 }
 
 std::string DamageWatch::describe(Clock::time_point since) {
@@ -171,7 +175,9 @@ std::string DamageWatch::describe(Clock::time_point since) {
             break;
         case Kind::mapped: std::snprintf(line, sizeof line, "%9.3f ms  window 0x%lx mapped\n", at, e.window); break;
         case Kind::unmapped: std::snprintf(line, sizeof line, "%9.3f ms  window 0x%lx unmapped\n", at, e.window); break;
-        case Kind::destroyed: std::snprintf(line, sizeof line, "%9.3f ms  window 0x%lx destroyed\n", at, e.window); break;
+        case Kind::destroyed:
+            std::snprintf(line, sizeof line, "%9.3f ms  window 0x%lx destroyed\n", at, e.window);
+            break;
         case Kind::damaged:
             std::snprintf(line, sizeof line, "%9.3f ms  window 0x%lx damaged %dx%d at %d,%d, server time %lu%s\n", at,
                           e.window, e.damage.width, e.damage.height, e.damage.x, e.damage.y, e.damage.server_ms,

@@ -25,11 +25,11 @@ std::string damage_shapes(const std::vector<DamageRect>& damage, const std::vect
     for (const Present& p : presents) ++by_count[p.rectangles];
     std::string text;
     for (const auto& [rectangles, count] : by_count)
-        text += (text.empty() ? "" : ", ") + std::to_string(rectangles) + (rectangles == 1 ? " rectangle" : " rectangles") +
-                " in " + std::to_string(count);
+        text += (text.empty() ? "" : ", ") + std::to_string(rectangles) +
+                (rectangles == 1 ? " rectangle" : " rectangles") + " in " + std::to_string(count);
     if (!damage.empty())
-        text += " (the first " + std::to_string(damage.front().width) + "x" + std::to_string(damage.front().height) + " at " +
-                std::to_string(damage.front().x) + "," + std::to_string(damage.front().y) + ")";
+        text += " (the first " + std::to_string(damage.front().width) + "x" + std::to_string(damage.front().height) +
+                " at " + std::to_string(damage.front().x) + "," + std::to_string(damage.front().y) + ")";
     return text;
 }
 
@@ -61,13 +61,14 @@ void measure_period(BenchContext& bench) {
     const auto intervals = intervals_ms(presents);
     const double interval_median = median(intervals);
 
-    bench.figures.add("presents a second at 1 ms (" + fixed(seconds) + " s)", fixed(rate), ">= " + fixed(k_presents_goal, 0),
-                      rate >= k_presents_goal);
-    bench.figures.add("CPU at 1 ms (one core = 100 %)", fixed(cpu_percent) + " %", "<= " + fixed(k_cpu_goal_percent, 0) + " %",
-                      cpu_percent <= k_cpu_goal_percent);
+    bench.figures.add("presents a second at 1 ms (" + fixed(seconds) + " s)", fixed(rate),
+                      ">= " + fixed(k_presents_goal, 0), rate >= k_presents_goal);
+    bench.figures.add("CPU at 1 ms (one core = 100 %)", fixed(cpu_percent) + " %",
+                      "<= " + fixed(k_cpu_goal_percent, 0) + " %", cpu_percent <= k_cpu_goal_percent);
     bench.figures.add("tick interval median", fixed(interval_median, 3) + " ms",
                       fixed(k_interval_low_ms, 1) + "-" + fixed(k_interval_high_ms, 1) + " ms",
                       interval_median >= k_interval_low_ms && interval_median <= k_interval_high_ms);
-    bench.figures.add("tick interval p99 / max", fixed(percentile(intervals, 99), 3) + " / " + fixed(maximum(intervals), 3) + " ms");
+    bench.figures.add("tick interval p99 / max",
+                      fixed(percentile(intervals, 99), 3) + " / " + fixed(maximum(intervals), 3) + " ms");
     bench.figures.add("damage per present", damage_shapes(damage, presents));
 }

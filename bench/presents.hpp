@@ -8,7 +8,7 @@ using Clock = std::chrono::steady_clock;
 
 // One DamageNotify on a window.
 struct DamageRect {
-    Clock::time_point arrived;  // when the bench read it
+    Clock::time_point arrived;    // when the bench read it
     unsigned long server_ms = 0;  // the server's timestamp
     int x = 0, y = 0, width = 0, height = 0;
     bool more = false;  // another rectangle of the same drawing follows at once

@@ -10,8 +10,10 @@ std::string with_figures(const std::string& readme, const std::string& section) 
     const auto begin = readme.find(k_figures_begin);
     const auto end = readme.find(k_figures_end);
     if (begin == std::string::npos || end == std::string::npos || end < begin)
-        throw std::runtime_error(std::string("the README has no ") + k_figures_begin + " ... " + k_figures_end + " section");
-    if (readme.find(k_figures_begin, begin + 1) != std::string::npos || readme.find(k_figures_end, end + 1) != std::string::npos)
+        throw std::runtime_error(std::string("the README has no ") + k_figures_begin + " ... " + k_figures_end +
+                                 " section");
+    if (readme.find(k_figures_begin, begin + 1) != std::string::npos ||
+        readme.find(k_figures_end, end + 1) != std::string::npos)
         throw std::runtime_error("the README has more than one figures section");
     std::string body = section;
     if (!body.empty() && body.back() != '\n') body += '\n';

@@ -8,12 +8,14 @@
 namespace {
 
 TEST(WithFigures, ReplacesOnlyWhatLiesBetweenTheMarkers) {
-    const std::string readme = "# Bench\n\nprose before\n\n<!-- figures -->\nold table\nold line\n<!-- /figures -->\n\nprose after\n";
+    const std::string readme =
+        "# Bench\n\nprose before\n\n<!-- figures -->\nold table\nold line\n<!-- /figures -->\n\nprose after\n";
     EXPECT_EQ(with_figures(readme, "| new | table |\n"),
               "# Bench\n\nprose before\n\n<!-- figures -->\n| new | table |\n<!-- /figures -->\n\nprose after\n");
     // The section keeps the end marker on a line of its own, and a second run gives the same.
     const std::string once = with_figures(readme, "no newline at the end");
-    EXPECT_EQ(once, "# Bench\n\nprose before\n\n<!-- figures -->\nno newline at the end\n<!-- /figures -->\n\nprose after\n");
+    EXPECT_EQ(once,
+              "# Bench\n\nprose before\n\n<!-- figures -->\nno newline at the end\n<!-- /figures -->\n\nprose after\n");
     EXPECT_EQ(with_figures(once, "no newline at the end"), once);
 }
 

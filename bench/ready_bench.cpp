@@ -41,8 +41,9 @@ void measure_ready(BenchContext& bench, int rounds, const std::vector<int>& cpus
                 const auto picture = bench.output_dir / (subject->name + " first paint.jpg");
                 if (shot) e2e::write_jpeg_file(*shot, picture, 90);
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                std::printf("    %s, from its start (window captured on its first paint: %s):\n%s", subject->name.c_str(),
-                            shot ? picture.c_str() : "gone", bench.watch.describe(run.started()).c_str());
+                std::printf("    %s, from its start (window captured on its first paint: %s):\n%s",
+                            subject->name.c_str(), shot ? picture.c_str() : "gone",
+                            bench.watch.describe(run.started()).c_str());
             }
             run.end();
             bench.watch.forget_before(Clock::now());

@@ -20,8 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every key the form knows but Esc, and some it ignores.
-const std::vector<std::string> k_keys = {"comma", "plus",  "minus",  "period",    "asterisk", "slash", "a",      "space",
-                                         "Return", "BackSpace", "Left", "Right", "1", "Tab", "KP_Add", "KP_Multiply"};
+const std::vector<std::string> k_keys = {"comma", "plus",  "minus",  "period",     "asterisk", "slash",
+                                         "a",     "space", "Return", "BackSpace",  "Left",     "Right",
+                                         "1",     "Tab",   "KP_Add", "KP_Multiply"};
 
 // Well apart, so that no two clicks ever pair up into a double click (SDL: 500 ms).
 constexpr auto k_click_spacing = 700ms;
@@ -64,7 +65,9 @@ int run_soak(double seconds, unsigned seed) {
         // Every input with its time, so that a change in the logs can be traced to what caused it.
         std::ofstream input_log("soak-input.csv");
         input_log << "seconds,input\n";
-        auto note = [&](const std::string& what) { input_log << seconds_between(start, Clock::now()) << "," << what << "\n"; };
+        auto note = [&](const std::string& what) {
+            input_log << seconds_between(start, Clock::now()) << "," << what << "\n";
+        };
         bool died = false;
 
         while (seconds_between(start, Clock::now()) < seconds) {
@@ -117,7 +120,8 @@ int run_soak(double seconds, unsigned seed) {
             presents_log << s.at << "," << s.presents << "\n";
         }
 
-        const auto settled = std::find_if(log.begin(), log.end(), [](const Second& s) { return s.at >= k_settle_seconds; });
+        const auto settled =
+            std::find_if(log.begin(), log.end(), [](const Second& s) { return s.at >= k_settle_seconds; });
         const long settled_kb = settled != log.end() ? settled->rss_kb : -1;
         long peak_after_kb = settled_kb;
         for (auto it = settled; it != log.end(); ++it) peak_after_kb = std::max(peak_after_kb, it->rss_kb);
@@ -133,14 +137,15 @@ int run_soak(double seconds, unsigned seed) {
                     exit ? exit->describe().c_str() : "no exit", errors.empty() ? "empty" : "NOT empty");
         if (!errors.empty()) std::printf("stderr:\n%s\n", errors.c_str());
         Figures& figures = bench.figures;
-        figures.add("alive at the end, Esc ends it with status 0, nothing on stderr", alive_and_clean ? "yes" : "no", "yes",
-                    alive_and_clean);
+        figures.add("alive at the end, Esc ends it with status 0, nothing on stderr", alive_and_clean ? "yes" : "no",
+                    "yes", alive_and_clean);
         figures.add("RSS at " + fixed(k_settle_seconds, 0) + " s / peak after / last",
                     fixed(megabytes(settled_kb)) + " / " + fixed(megabytes(peak_after_kb)) + " / " +
                         fixed(log.empty() ? 0.0 : megabytes(log.back().rss_kb)) + " MB");
         if (settled_kb > 0)
             figures.add("RSS growth after " + fixed(k_settle_seconds, 0) + " s",
-                        std::to_string(growth_kb) + " kB (" + fixed(megabytes(growth_kb), 3) + " MB)", "<= 1 MB", memory_ok);
+                        std::to_string(growth_kb) + " kB (" + fixed(megabytes(growth_kb), 3) + " MB)", "<= 1 MB",
+                        memory_ok);
         else
             figures.add("RSS growth after " + fixed(k_settle_seconds, 0) + " s", "not measured: the run was shorter",
                         "<= 1 MB", false);

@@ -62,7 +62,8 @@ std::optional<Subject> feh_subject() {
     if (!feh) return std::nullopt;
     Subject subject{"feh", {feh->string()}, {}, "feh"};
     // Counted out, never listed: a listing would put 10.jpg before 2.jpg.
-    for (int n = 1; n <= 24; ++n) subject.argv.push_back(std::string(KALVENDROTH_FRAMES) + "/" + std::to_string(n) + ".jpg");
+    for (int n = 1; n <= 24; ++n)
+        subject.argv.push_back(std::string(KALVENDROTH_FRAMES) + "/" + std::to_string(n) + ".jpg");
     return subject;
 }
 
@@ -71,7 +72,8 @@ std::string renderer_settings() {
     std::string bare = added.empty() ? "the same, from the bench's environment" : "";
     for (const auto& [name, value] : added) bare += (bare.empty() ? "" : " ") + name + "=" + value;
     if (!added.empty()) bare += ", set by the bench";
-    return "program: " + setting(k_render_driver) + ", " + setting(k_framebuffer_acceleration) + "; bare window: " + bare;
+    return "program: " + setting(k_render_driver) + ", " + setting(k_framebuffer_acceleration) +
+           "; bare window: " + bare;
 }
 
 SubjectRun::SubjectRun(const Subject& subject, DamageWatch& watch, e2e::XDisplay& x,
@@ -79,8 +81,7 @@ SubjectRun::SubjectRun(const Subject& subject, DamageWatch& watch, e2e::XDisplay
                        std::chrono::milliseconds timeout)
     : name_(subject.name),
       x_(x),
-      process_(subject.argv, made(output_dir),
-               e2e::SpawnOptions{subject.options.environment, cpus}) {
+      process_(subject.argv, made(output_dir), e2e::SpawnOptions{subject.options.environment, cpus}) {
     const auto paint = watch.await_first_paint(process_.started(), timeout);
     if (!paint) {
         process_.kill();

@@ -1,8 +1,8 @@
 // Input sent through XTEST.
 #include "x_input.hpp"
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 

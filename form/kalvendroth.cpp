@@ -78,6 +78,4 @@ void Kalvendroth::on_click() {
     // clang-format on
 }
 
-void Kalvendroth::on_double_click() {
-    runtime_.end();
-}
+void Kalvendroth::on_double_click() { runtime_.end(); }

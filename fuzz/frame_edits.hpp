@@ -26,8 +26,8 @@ inline std::vector<unsigned char> make_good_frame() {
     tjhandle encoder = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    if (!encoder || tjCompress2(encoder, rgb.data(), static_cast<int>(k_frame_width), 0, static_cast<int>(k_frame_height),
-                                TJPF_RGB, &jpeg, &size, TJSAMP_420, 10, 0) != 0)
+    if (!encoder || tjCompress2(encoder, rgb.data(), static_cast<int>(k_frame_width), 0,
+                                static_cast<int>(k_frame_height), TJPF_RGB, &jpeg, &size, TJSAMP_420, 10, 0) != 0)
         property_broken("cannot encode the good frame");
     std::vector<unsigned char> frame(jpeg, jpeg + size);
     tjFree(jpeg);
@@ -67,7 +67,8 @@ inline std::vector<unsigned char> edited_frame(std::span<const std::uint8_t> edi
             frame.insert(frame.begin() + static_cast<std::ptrdiff_t>(offset), inserted.begin(), inserted.end());
         } else {
             std::size_t count = std::min(std::size_t{next()} % 16 + 1, frame.size() - offset);
-            frame.erase(frame.begin() + static_cast<std::ptrdiff_t>(offset), frame.begin() + static_cast<std::ptrdiff_t>(offset + count));
+            frame.erase(frame.begin() + static_cast<std::ptrdiff_t>(offset),
+                        frame.begin() + static_cast<std::ptrdiff_t>(offset + count));
         }
     }
     return frame;

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "jpeg_frame_size.hpp"
 #include "jpeg_decoder.hpp"
+#include "jpeg_frame_size.hpp"
 #include "property.hpp"
 #include "runtime_error.hpp"
 
@@ -24,13 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(image.pixels != nullptr, "the decoder gave a picture without pixels");
     require(image.width > 0 && image.height > 0, "the decoder gave an empty picture");
-    require(std::int64_t{image.width} * image.height <= k_max_picture_pixels, "the decoder went past k_max_picture_pixels");
+    require(std::int64_t{image.width} * image.height <= k_max_picture_pixels,
+            "the decoder went past k_max_picture_pixels");
     if (!stated) property_broken("the decoder made a picture of bytes with no frame header before the image data");
     if (stated->width != image.width || stated->height != image.height)
-        property_broken("the frame header says " + std::to_string(stated->width) + " x " + std::to_string(stated->height) +
-                        ", the decoder gave " + std::to_string(image.width) + " x " + std::to_string(image.height));
+        property_broken("the frame header says " + std::to_string(stated->width) + " x " +
+                        std::to_string(stated->height) + ", the decoder gave " + std::to_string(image.width) + " x " +
+                        std::to_string(image.height));
     // Pixels the decoder claims to have written are ours to read, up to the last one.
-    volatile std::uint8_t last = image.pixels[static_cast<std::size_t>(image.pitch()) * static_cast<std::size_t>(image.height) - 1];
+    volatile std::uint8_t last =
+        image.pixels[static_cast<std::size_t>(image.pitch()) * static_cast<std::size_t>(image.height) - 1];
     (void)last;
     return 0;
 }

@@ -143,17 +143,25 @@ private:
         std::int16_t code = 0;
         constexpr int command_key_count = static_cast<int>(std::size(storm::command_keys));
         auto pick = data_.ConsumeIntegralInRange<int>(0, 15);
-        if (pick < command_key_count) code = storm::command_keys[pick].code;
-        else if (pick == command_key_count) code = k_esc;
-        else code = data_.ConsumeIntegral<std::int16_t>();
+        if (pick < command_key_count)
+            code = storm::command_keys[pick].code;
+        else if (pick == command_key_count)
+            code = k_esc;
+        else
+            code = data_.ConsumeIntegral<std::int16_t>();
 
-        if (code == k_esc) ending("Esc", [&] { std::int16_t esc = k_esc; form_.on_key_press(esc); });
+        if (code == k_esc)
+            ending("Esc", [&] {
+                std::int16_t esc = k_esc;
+                form_.on_key_press(esc);
+            });
 
         Variant n_before = form_.n;
         std::int16_t passed = code;
         quietly("a key press", [&] { form_.on_key_press(passed); });
         if (auto command = storm::command_of(code)) {
-            if (!form_.n.same_as(Variant::integer(static_cast<std::int16_t>(*command)))) broken("key " + std::to_string(code) + " did not give its command");
+            if (!form_.n.same_as(Variant::integer(static_cast<std::int16_t>(*command))))
+                broken("key " + std::to_string(code) + " did not give its command");
         } else if (!form_.n.same_as(n_before)) {
             broken("key " + std::to_string(code) + " changed n");
         }
@@ -184,8 +192,10 @@ private:
         std::optional<std::string> error;
         if (speed_mode) {
             double rounded = std::nearbyint(double{x} * double{y} / 500.0 + 1.0);
-            if (rounded >= -2147483648.0 && rounded <= 2147483647.0) period = static_cast<std::int32_t>(rounded);
-            else error = "Overflow";
+            if (rounded >= -2147483648.0 && rounded <= 2147483647.0)
+                period = static_cast<std::int32_t>(rounded);
+            else
+                error = "Overflow";
         }
         if (!error && !std::isfinite(sum)) error = float_error_message();
 
@@ -195,8 +205,10 @@ private:
         } catch (const RuntimeError& raised) {
             if (!error || *error != raised.what()) broken(where() + " raised \"" + raised.what() + "\"");
             // The handler stops at the failing operation: the period may be set, nothing else.
-            check(form_.n.same_as(n_before) && form_.XYold.same_as(xy_before), "a failed mouse move changed n or XYold");
-            check(runtime_.periods_set == periods_before + (period ? 1 : 0), "a failed mouse move set the wrong number of periods");
+            check(form_.n.same_as(n_before) && form_.XYold.same_as(xy_before),
+                  "a failed mouse move changed n or XYold");
+            check(runtime_.periods_set == periods_before + (period ? 1 : 0),
+                  "a failed mouse move set the wrong number of periods");
             check_invariants("after a failed mouse move");
             throw InputEnds{};
         } catch (const ProgramEnd&) {
@@ -224,11 +236,14 @@ private:
         quietly("a click", [&] { form_.on_click(); });
         if (entering_hand_mode) {
             check(form_.nm == 1, "a click in speed mode did not enter hand mode");
-            check(form_.n1.same_as(n) && form_.mm1.same_as(mm) && form_.m1.same_as(m), "entering hand mode did not keep n, mm, m");
-            check(form_.n.same_as(n) && form_.mm.same_as(mm) && form_.m.same_as(m), "entering hand mode changed n, mm or m");
+            check(form_.n1.same_as(n) && form_.mm1.same_as(mm) && form_.m1.same_as(m),
+                  "entering hand mode did not keep n, mm, m");
+            check(form_.n.same_as(n) && form_.mm.same_as(mm) && form_.m.same_as(m),
+                  "entering hand mode changed n, mm or m");
         } else {
             check(form_.nm == 0, "a click in hand mode did not leave it");
-            check(form_.n.same_as(n1) && form_.mm.same_as(mm1) && form_.m.same_as(m1), "leaving hand mode did not restore n, mm, m");
+            check(form_.n.same_as(n1) && form_.mm.same_as(mm1) && form_.m.same_as(m1),
+                  "leaving hand mode did not restore n, mm, m");
         }
     }
 
@@ -242,7 +257,8 @@ private:
         check(!form_.frames[0], "the start-up filled slot 0");
         for (int i = 1; i <= 24; ++i)
             if (FakeRuntime::number_of(form_.frames[static_cast<std::size_t>(i)]) != i)
-                broken("slot " + std::to_string(i) + " does not hold Image1(" + std::to_string(i) + ") after the start-up");
+                broken("slot " + std::to_string(i) + " does not hold Image1(" + std::to_string(i) +
+                       ") after the start-up");
     }
 
     [[noreturn]] void double_click() {

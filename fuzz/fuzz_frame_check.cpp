@@ -19,7 +19,8 @@ void check(std::span<const unsigned char> bytes) {
         // The reason ends up after "<dir>/<n>.jpg: " on a line of the build's output.
         require(!fault->empty(), "the checker refused the bytes without a reason");
         for (char c : *fault)
-            if (static_cast<unsigned char>(c) < 0x20) property_broken("the checker's reason is not one line of text: " + *fault);
+            if (static_cast<unsigned char>(c) < 0x20)
+                property_broken("the checker's reason is not one line of text: " + *fault);
         return;
     }
     // A frame the checker lets in is one the program will decode at start-up.

@@ -34,7 +34,7 @@ inline std::optional<FrameSize> frame_size_of(std::span<const unsigned char> byt
             if (bytes.size() - pos < 7) return std::nullopt;
             return FrameSize{word_at(pos + 5), word_at(pos + 3)};
         }
-        if (code == 0xD9 || code == 0xDA) return std::nullopt;  // the end, or a scan
+        if (code == 0xD9 || code == 0xDA) return std::nullopt;         // the end, or a scan
         if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;  // no length
         if (bytes.size() - pos < 2) return std::nullopt;
         // A length below 2 skips only itself, as libjpeg's skip of unknown segments does.

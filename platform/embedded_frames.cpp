@@ -20,8 +20,8 @@ std::span<const unsigned char> embedded_frame(int number) {
         throw RuntimeError("no frame " + std::to_string(number) + ": the frames are numbered 1 to " +
                            std::to_string(k_frame_count));
     }
-    auto const index = static_cast<std::size_t>(number - 1);
-    auto const begin = static_cast<std::size_t>(kalvendroth_frame_offsets[index]);
-    auto const end = static_cast<std::size_t>(kalvendroth_frame_offsets[index + 1]);
+    const auto index = static_cast<std::size_t>(number - 1);
+    const auto begin = static_cast<std::size_t>(kalvendroth_frame_offsets[index]);
+    const auto end = static_cast<std::size_t>(kalvendroth_frame_offsets[index + 1]);
     return {kalvendroth_frame_bytes + begin, end - begin};
 }

@@ -13,12 +13,11 @@ std::int16_t button_state(Uint32 buttons) {
 }
 
 std::int16_t shift_state(SDL_Keymod mods) {
-    return static_cast<std::int16_t>(((mods & KMOD_SHIFT) ? 1 : 0) | ((mods & KMOD_CTRL) ? 2 : 0) | ((mods & KMOD_ALT) ? 4 : 0));
+    return static_cast<std::int16_t>(((mods & KMOD_SHIFT) ? 1 : 0) | ((mods & KMOD_CTRL) ? 2 : 0) |
+                                     ((mods & KMOD_ALT) ? 4 : 0));
 }
 
-bool over_client_area(Sint32 x, Sint32 y) {
-    return x >= 0 && x < k_client_width && y >= 0 && y < k_client_height;
-}
+bool over_client_area(Sint32 x, Sint32 y) { return x >= 0 && x < k_client_width && y >= 0 && y < k_client_height; }
 
 // The character code of a key whose character text input never delivers, or 0.
 // SDL drops control characters from text input, so Esc, Enter, Backspace, Tab and
@@ -35,9 +34,7 @@ std::int16_t control_character(const SDL_Keysym& key) {
     }
 }
 
-FormCall key_press(std::int16_t code) {
-    return {.kind = FormCall::Kind::key_press, .key_ascii = code};
-}
+FormCall key_press(std::int16_t code) { return {.kind = FormCall::Kind::key_press, .key_ascii = code}; }
 
 }  // namespace
 
@@ -81,7 +78,6 @@ void translate_event(const SDL_Event& event, SDL_Keymod mods, InputState& state,
             calls.push_back({.kind = FormCall::Kind::click});
         state.left_press_over_client = false;
         break;
-    default:
-        break;
+    default: break;
     }
 }

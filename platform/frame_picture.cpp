@@ -18,7 +18,8 @@ FramePicture::FramePicture(DecodedImage image) : image_(std::move(image)) {
     const int width = image_.width;
     ink_.resize(static_cast<std::size_t>(image_.height));
     for (int row = 0; row < image_.height; ++row) {
-        const std::uint8_t* pixels = image_.pixels.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.pitch());
+        const std::uint8_t* pixels =
+            image_.pixels.get() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.pitch());
         int begin = 0, end = width;
         while (begin < end && white(pixels + begin * 4)) ++begin;
         while (end > begin && white(pixels + (end - 1) * 4)) --end;

@@ -32,9 +32,12 @@ DecodedImage decode_jpeg(std::span<const unsigned char> bytes) {
     if (tjDecompressHeader3(jpeg.handle, data, size, &width, &height, &subsampling, &colorspace) != 0)
         jpeg.fail("not a JPEG image");
     if (width <= 0 || height <= 0 || std::int64_t{width} * height > k_max_picture_pixels)
-        throw RuntimeError("JPEG image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
+        throw RuntimeError("JPEG image of " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels is too large");
 
-    DecodedImage image{width, height, std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)};
+    DecodedImage image{width, height,
+                       std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(width) *
+                                                                      static_cast<std::size_t>(height) * 4)};
     // A warning means damaged data, such as a file cut short: stop rather than show grey.
     if (tjDecompress2(jpeg.handle, data, size, image.pixels.get(), width, image.pitch(), height, TJPF_BGRX,
                       TJFLAG_STOPONWARNING | TJFLAG_ACCURATEDCT) != 0)

@@ -14,9 +14,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw RuntimeError(what + ": " + SDL_GetError());
-}
+[[noreturn]] void fail(const std::string& what) { throw RuntimeError(what + ": " + SDL_GetError()); }
 
 // The window is drawn on its own framebuffer, shared memory on X11, as SDL's software
 // renderer would draw it: showing a frame is one unscaled copy, which a GPU does not make
@@ -54,9 +52,7 @@ SdlDisplay::SdlDisplay(const char* caption, int width, int height) {
     }
 }
 
-SdlDisplay::~SdlDisplay() {
-    close();
-}
+SdlDisplay::~SdlDisplay() { close(); }
 
 void SdlDisplay::open(const char* caption, int width, int height) {
     SDL_Rect screen{0, 0, width, height};

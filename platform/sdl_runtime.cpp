@@ -30,9 +30,7 @@ struct FinalError : RuntimeError {
     using RuntimeError::RuntimeError;
 };
 
-[[noreturn]] void fail(const std::string& what) {
-    throw RuntimeError(what + ": " + SDL_GetError());
-}
+[[noreturn]] void fail(const std::string& what) { throw RuntimeError(what + ": " + SDL_GetError()); }
 
 }  // namespace
 
@@ -83,13 +81,9 @@ void SdlRuntime::timer1_set_interval(std::int32_t milliseconds) {
     timer1_.set_period(milliseconds, TimerSchedule::Clock::now());
 }
 
-void SdlRuntime::yield() {
-    pump();
-}
+void SdlRuntime::yield() { pump(); }
 
-void SdlRuntime::end() {
-    throw ProgramEnd{};
-}
+void SdlRuntime::end() { throw ProgramEnd{}; }
 
 void SdlRuntime::pump() {
     SDL_Event event;
@@ -112,8 +106,7 @@ void SdlRuntime::call(const char* handler, Handler&& body) {
 
 void SdlRuntime::dispatch(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        end();
+    case SDL_QUIT: end();
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SHOWN:
@@ -129,11 +122,8 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
             active_ = true;
             activate_when_ready();
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            needs_present_ = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: needs_present_ = true; break;
+        default: break;
         }
         break;
     case SDL_KEYDOWN:
@@ -153,18 +143,13 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
 
 void SdlRuntime::deliver(FormCall& form_call) {
     switch (form_call.kind) {
-    case FormCall::Kind::key_press:
-        call("key", [&] { form_->on_key_press(form_call.key_ascii); });
-        break;
+    case FormCall::Kind::key_press: call("key", [&] { form_->on_key_press(form_call.key_ascii); }); break;
     case FormCall::Kind::mouse_move:
-        call("mouse-movement", [&] { form_->on_mouse_move(form_call.button, form_call.shift, form_call.x, form_call.y); });
+        call("mouse-movement",
+             [&] { form_->on_mouse_move(form_call.button, form_call.shift, form_call.x, form_call.y); });
         break;
-    case FormCall::Kind::click:
-        call("click", [&] { form_->on_click(); });
-        break;
-    case FormCall::Kind::double_click:
-        call("double-click", [&] { form_->on_double_click(); });
-        break;
+    case FormCall::Kind::click: call("click", [&] { form_->on_click(); }); break;
+    case FormCall::Kind::double_click: call("double-click", [&] { form_->on_double_click(); }); break;
     }
 }
 

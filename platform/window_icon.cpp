@@ -12,9 +12,9 @@ SDL_Surface* make_window_icon() {
         SDL_FillRect(icon, &rect, SDL_MapRGBA(icon->format, r, g, b, 255));
     };
     SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
-    fill(2, 4, 28, 24, 0, 0, 0);          // outline
-    fill(3, 5, 26, 22, 255, 255, 255);    // client area
-    fill(3, 5, 26, 5, 0, 0, 128);         // title bar
-    fill(24, 6, 4, 3, 192, 192, 192);     // close box
+    fill(2, 4, 28, 24, 0, 0, 0);        // outline
+    fill(3, 5, 26, 22, 255, 255, 255);  // client area
+    fill(3, 5, 26, 5, 0, 0, 128);       // title bar
+    fill(24, 6, 4, 3, 192, 192, 192);   // close box
     return icon;
 }

@@ -25,9 +25,7 @@ int on_x_error(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-X11WindowLoss::X11WindowLoss() {
-    previous_handler = XSetErrorHandler(on_x_error);
-}
+X11WindowLoss::X11WindowLoss() { previous_handler = XSetErrorHandler(on_x_error); }
 
 X11WindowLoss::~X11WindowLoss() {
     XSetErrorHandler(previous_handler);
@@ -44,9 +42,7 @@ void X11WindowLoss::watch(SDL_Window* window) {
     watched_window = info.info.x11.window;
 }
 
-bool X11WindowLoss::lost() const {
-    return window_lost;
-}
+bool X11WindowLoss::lost() const { return window_lost; }
 
 bool X11WindowLoss::confirm_lost() {
     if (!watched_display) return false;

@@ -10,8 +10,8 @@ namespace {
 struct ClickRow {
     const char* name;
     Value nm;
-    Value m, mm, n;        // the run state at the click
-    Value m1, mm1, n1;     // the saved run state at the click
+    Value m, mm, n;     // the run state at the click
+    Value m1, mm1, n1;  // the saved run state at the click
     Value nm_after;
     Value m_after, mm_after, n_after, m1_after, mm1_after, n1_after;
 };
@@ -73,16 +73,18 @@ struct ScenarioRow {
 TEST(Click, HandModeTurnsTheCycleAndLeavingItPutsTheRunBack) {
     const ScenarioRow rows[] = {
         {"two clicks change nothing", {tick, click, click, tick, tick}, {2, 3, 4}},
-        {"a backward run goes on in hand mode until a movement",
-         {key('-'), tick, click, tick, tick}, {23, 22, 21}},
+        {"a backward run goes on in hand mode until a movement", {key('-'), tick, click, tick, tick}, {23, 22, 21}},
         {"forward run, a hand step stops it, leaving runs forward again",
-         {key(','), tick, click, move(1, 1), tick, tick, click, tick}, {3, 3, 3, 4}},
+         {key(','), tick, click, move(1, 1), tick, tick, click, tick},
+         {3, 3, 3, 4}},
         {"stopped at the click is stopped again, even if a key ran it",
-         {key('.'), tick, click, key(','), tick, tick, click, tick, tick}, {2, 4, 5, 5, 5}},
+         {key('.'), tick, click, key(','), tick, tick, click, tick, tick},
+         {2, 4, 5, 5, 5}},
         {"a pending run forward is carried out again after leaving",
-         {tick, key(','), click, tick, tick, click, tick}, {2, 4, 5, 7}},
-        {"hand movements step forward and back", {key('.'), tick, click, move(1, 1), tick, move(2, 1), tick,
-                                                  move(1, 2), tick, move(0, 1), tick, tick},
+         {tick, key(','), click, tick, tick, click, tick},
+         {2, 4, 5, 7}},
+        {"hand movements step forward and back",
+         {key('.'), tick, click, move(1, 1), tick, move(2, 1), tick, move(1, 2), tick, move(0, 1), tick, tick},
          {2, 3, 4, 5, 4, 4}},
     };
     for (const auto& row : rows) {

@@ -27,9 +27,7 @@ struct Input {
     SDL_Keymod mods = KMOD_NONE;
 };
 
-SDL_Keymod keymod(int flags) {
-    return static_cast<SDL_Keymod>(flags);
-}
+SDL_Keymod keymod(int flags) { return static_cast<SDL_Keymod>(flags); }
 
 Input button_event(Uint32 type, int x, int y, Uint8 clicks, Uint8 button) {
     SDL_Event event{};
@@ -60,17 +58,11 @@ Input key_event(Uint32 type, SDL_Keycode sym, int mod, Uint8 repeat) {
     return {event, keymod(mod)};
 }
 
-Input key_down(SDL_Keycode sym, int mod = KMOD_NONE) {
-    return key_event(SDL_KEYDOWN, sym, mod, 0);
-}
+Input key_down(SDL_Keycode sym, int mod = KMOD_NONE) { return key_event(SDL_KEYDOWN, sym, mod, 0); }
 
-Input key_repeat(SDL_Keycode sym, int mod = KMOD_NONE) {
-    return key_event(SDL_KEYDOWN, sym, mod, 1);
-}
+Input key_repeat(SDL_Keycode sym, int mod = KMOD_NONE) { return key_event(SDL_KEYDOWN, sym, mod, 1); }
 
-Input key_up(SDL_Keycode sym, int mod = KMOD_NONE) {
-    return key_event(SDL_KEYUP, sym, mod, 0);
-}
+Input key_up(SDL_Keycode sym, int mod = KMOD_NONE) { return key_event(SDL_KEYUP, sym, mod, 0); }
 
 Input text(const char* utf8) {
     SDL_Event event{};
@@ -95,9 +87,7 @@ Input other(Uint32 type) {
     return {event};
 }
 
-FormCall key(int code) {
-    return {.kind = FormCall::Kind::key_press, .key_ascii = static_cast<std::int16_t>(code)};
-}
+FormCall key(int code) { return {.kind = FormCall::Kind::key_press, .key_ascii = static_cast<std::int16_t>(code)}; }
 
 FormCall move(int button, int shift, float x, float y) {
     return {.kind = FormCall::Kind::mouse_move,
@@ -183,9 +173,7 @@ TEST(EventTranslation, OddButtonSequencesCallNothingAmiss) {
         {"a release with no press", {release(500, 300)}, {}},
         {"a second release", {press(500, 300), release(500, 300), release(500, 300)}, {click}},
         {"a press outside released inside", {press(-3, 300), release(500, 300)}, {}},
-        {"a press inside, another outside, released inside",
-         {press(500, 300), press(-3, 300), release(500, 300)},
-         {}},
+        {"a press inside, another outside, released inside", {press(500, 300), press(-3, 300), release(500, 300)}, {}},
         {"a double click's press before the first press's release",
          {press(500, 300), press(500, 300, 2), release(500, 300, 2)},
          {double_click}},
@@ -219,12 +207,14 @@ TEST(EventTranslation, OtherButtonsChangeNothing) {
 TEST(EventTranslation, KeysWithoutTextGiveTheirCodesFromTheirKeyDowns) {
     expect_rows({
         {"Esc", {key_down(SDLK_ESCAPE), key_up(SDLK_ESCAPE)}, {key(27)}},
-        {"Esc held down", {key_down(SDLK_ESCAPE), key_repeat(SDLK_ESCAPE), key_repeat(SDLK_ESCAPE)},
+        {"Esc held down",
+         {key_down(SDLK_ESCAPE), key_repeat(SDLK_ESCAPE), key_repeat(SDLK_ESCAPE)},
          {key(27), key(27), key(27)}},
         {"Esc with Shift", {key_down(SDLK_ESCAPE, KMOD_LSHIFT)}, {key(27)}},
         {"left Ctrl+[", {key_down(SDLK_LCTRL, KMOD_LCTRL), key_down(SDLK_LEFTBRACKET, KMOD_LCTRL)}, {key(27)}},
         {"right Ctrl+[", {key_down(SDLK_LEFTBRACKET, KMOD_RCTRL)}, {key(27)}},
-        {"Ctrl+[ held down", {key_down(SDLK_LEFTBRACKET, KMOD_LCTRL), key_repeat(SDLK_LEFTBRACKET, KMOD_LCTRL)},
+        {"Ctrl+[ held down",
+         {key_down(SDLK_LEFTBRACKET, KMOD_LCTRL), key_repeat(SDLK_LEFTBRACKET, KMOD_LCTRL)},
          {key(27), key(27)}},
         {"Enter", {key_down(SDLK_RETURN), key_up(SDLK_RETURN)}, {key(13)}},
         {"keypad Enter", {key_down(SDLK_KP_ENTER)}, {key(13)}},
@@ -240,19 +230,21 @@ TEST(EventTranslation, TypedTextGivesOneCodePerCharacter) {
     expect_rows({
         {"[ typed", {key_down(SDLK_LEFTBRACKET), text("["), key_up(SDLK_LEFTBRACKET)}, {key(91)}},
         {"a command key", {key_down(SDLK_COMMA), text(",")}, {key(44)}},
-        {"a shifted character", {key_down(SDLK_LSHIFT, KMOD_LSHIFT), key_down(SDLK_EQUALS, KMOD_LSHIFT), text("+")},
+        {"a shifted character",
+         {key_down(SDLK_LSHIFT, KMOD_LSHIFT), key_down(SDLK_EQUALS, KMOD_LSHIFT), text("+")},
          {key(43)}},
         {"a keypad character", {key_down(SDLK_KP_PERIOD), text(".")}, {key(46)}},
-        {"a held key's repeats", {key_down(SDLK_PERIOD), text("."), key_repeat(SDLK_PERIOD), text(".")},
+        {"a held key's repeats",
+         {key_down(SDLK_PERIOD), text("."), key_repeat(SDLK_PERIOD), text(".")},
          {key(46), key(46)}},
         {"several characters in one event", {text("+-*/")}, {key(43), key(45), key(42), key(47)}},
         {"a character beyond 16 bits is dropped", {text("a\U0001F600b")}, {key(97), key(98)}},
         {"a character above 0x7FFF", {text("\uFF0E")}, {key(0xFF0E - 0x10000)}},
         {"the longest text SDL sends",
          {text("0123456789012345678901234567890")},
-         {key(48), key(49), key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57),
-          key(48), key(49), key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57),
-          key(48), key(49), key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57), key(48)}},
+         {key(48), key(49), key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57), key(48),
+          key(49), key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57), key(48), key(49),
+          key(50), key(51), key(52), key(53), key(54), key(55), key(56), key(57), key(48)}},
         {"Ctrl with a letter", {key_down(SDLK_a, KMOD_LCTRL)}, {}},
         {"a key-up", {key_up(SDLK_ESCAPE), key_up(SDLK_RETURN)}, {}},
     });

@@ -39,7 +39,8 @@ public:
     }
 
     IPictureDisp image1_picture(std::int16_t index) override {
-        if (index < 1 || index > 24 || index == failing_image) throw RuntimeError("Control array element doesn't exist");
+        if (index < 1 || index > 24 || index == failing_image)
+            throw RuntimeError("Control array element doesn't exist");
         return picture(index);
     }
 
@@ -60,8 +61,8 @@ public:
     }
 
     // What the form did.
-    std::vector<int> shown;            // frame numbers written to Picture1, 0 for none
-    std::vector<std::int32_t> periods; // periods written to Timer1
+    std::vector<int> shown;             // frame numbers written to Picture1, 0 for none
+    std::vector<std::int32_t> periods;  // periods written to Timer1
     int yields = 0;
     bool ended = false;
 
@@ -76,11 +77,25 @@ private:
 
 // Events as a test queues them.
 namespace event {
-inline FakeRuntime::Event tick() { return [](FormEvents& f) { f.on_tick(); }; }
-inline FakeRuntime::Event key(std::int16_t code) { return [code](FormEvents& f) { std::int16_t c = code; f.on_key_press(c); }; }
-inline FakeRuntime::Event click() { return [](FormEvents& f) { f.on_click(); }; }
-inline FakeRuntime::Event move(float x, float y) {
-    return [x, y](FormEvents& f) { float fx = x, fy = y; f.on_mouse_move(0, 0, fx, fy); };
+inline FakeRuntime::Event tick() {
+    return [](FormEvents& f) { f.on_tick(); };
 }
-inline FakeRuntime::Event activate() { return [](FormEvents& f) { f.on_activate(); }; }
+inline FakeRuntime::Event key(std::int16_t code) {
+    return [code](FormEvents& f) {
+        std::int16_t c = code;
+        f.on_key_press(c);
+    };
+}
+inline FakeRuntime::Event click() {
+    return [](FormEvents& f) { f.on_click(); };
+}
+inline FakeRuntime::Event move(float x, float y) {
+    return [x, y](FormEvents& f) {
+        float fx = x, fy = y;
+        f.on_mouse_move(0, 0, fx, fy);
+    };
+}
+inline FakeRuntime::Event activate() {
+    return [](FormEvents& f) { f.on_activate(); };
+}
 }  // namespace event

@@ -53,17 +53,20 @@ std::vector<std::uint32_t> pixels_of(const Surface& s) {
 }
 
 TEST(FramePictureInk, IsWhereEachRowIsNotWhite) {
-    auto frame = frame_with({{10, 0, 5, 1, 0xFF000000}, {998, 1, 2, 1, 0xFF123456}, {0, 2, 1, 1, 0xFF00FF00},
-                             {500, 3, 1, 1, 0xFFFFFFFE}, {200, 4, 1, 1, 0x00FFFFFF}});
+    auto frame = frame_with({{10, 0, 5, 1, 0xFF000000},
+                             {998, 1, 2, 1, 0xFF123456},
+                             {0, 2, 1, 1, 0xFF00FF00},
+                             {500, 3, 1, 1, 0xFFFFFFFE},
+                             {200, 4, 1, 1, 0x00FFFFFF}});
     struct Row {
         int row, begin, end;
     } rows[] = {
-        {0, 10, 15},   // a blot in the middle
+        {0, 10, 15},     // a blot in the middle
         {1, 998, 1000},  // reaching the right edge
-        {2, 0, 1},     // at the left edge
+        {2, 0, 1},       // at the left edge
         {3, 500, 501},   // off-white by one blue step
-        {4, 0, 0},     // white, whatever the unseen fourth byte holds
-        {5, 0, 0},     // all white
+        {4, 0, 0},       // white, whatever the unseen fourth byte holds
+        {5, 0, 0},       // all white
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
@@ -79,9 +82,9 @@ TEST(PictureBoxDrawing, SunkenBorderAroundTheBackground) {
         int x, y;
         std::uint32_t rgb;
     } pixels[] = {
-        {0, 0, 0xA0A0A0},   {999, 0, 0xA0A0A0}, {0, 599, 0xA0A0A0},  // shadow: top row, left column
-        {1, 1, 0x696969},   {998, 1, 0x696969}, {1, 598, 0x696969},  // dark: second row and column
-        {999, 1, 0xE3E3E3}, {999, 599, 0xE3E3E3}, {1, 599, 0xE3E3E3},  // light: right column, bottom row
+        {0, 0, 0xA0A0A0},   {999, 0, 0xA0A0A0},   {0, 599, 0xA0A0A0},    // shadow: top row, left column
+        {1, 1, 0x696969},   {998, 1, 0x696969},   {1, 598, 0x696969},    // dark: second row and column
+        {999, 1, 0xE3E3E3}, {999, 599, 0xE3E3E3}, {1, 599, 0xE3E3E3},    // light: right column, bottom row
         {2, 2, 0xF0F0F0},   {998, 598, 0xF0F0F0}, {500, 300, 0xF0F0F0},  // the inner area's background
     };
     for (const Pixel& p : pixels) EXPECT_EQ(window.rgb(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
@@ -112,7 +115,8 @@ TEST(PictureBoxDrawing, AFrameDrawnOverAnotherShowsExactlyAsDrawnWhole) {
         {"ink shrinks", {{0, 0, 1000, 600, 0xFF204060}}, {{450, 250, 20, 20, 0xFF204060}}},
         {"from a white frame", {}, {{300, 300, 100, 100, 0xFF0000FF}}},
         {"to a white frame", {{300, 300, 100, 100, 0xFF0000FF}}, {}},
-        {"two blots in a row, one of them gone", {{10, 10, 10, 500, 0xFF000000}, {900, 10, 10, 500, 0xFF000000}},
+        {"two blots in a row, one of them gone",
+         {{10, 10, 10, 500, 0xFF000000}, {900, 10, 10, 500, 0xFF000000}},
          {{500, 10, 10, 500, 0xFF000000}}},
         {"from a frame with no white at all", {}, {{300, 300, 100, 100, 0xFF0000FF}}, 0xFF101010},
     };

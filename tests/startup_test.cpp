@@ -26,7 +26,8 @@ TEST(StartUp, FillsTheTableAndWritesTheStartValues) {
     EXPECT_EQ(f.form.frames[0], nullptr);
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(f.form.frames[static_cast<std::size_t>(i)], f.runtime.picture(i)) << i;
     expect_start_values(f.form);
-    for (const Variant* v : {&f.form.l, &f.form.m, &f.form.mm, &f.form.m1, &f.form.mm1, &f.form.n1, &f.form.nm, &f.form.XYold})
+    for (const Variant* v :
+         {&f.form.l, &f.form.m, &f.form.mm, &f.form.m1, &f.form.mm1, &f.form.n1, &f.form.nm, &f.form.XYold})
         EXPECT_TRUE(v->is_empty());
     EXPECT_EQ(f.runtime.yields, 24);
     EXPECT_TRUE(f.runtime.shown.empty());

@@ -121,14 +121,10 @@ struct WrapRow {
 
 TEST(Tick, WrapsAroundTheRing) {
     const WrapRow rows[] = {
-        {"forward run from 23", 23, 0, 1, 1, 0},
-        {"backward run from 0", 0, 1, 0, 1, 23},
-        {"run backward at 1", 1, E, E, -1, 23},
-        {"run backward at 0", 0, 0, 0, -1, 22},
-        {"run forward at 22", 22, 0, 0, 3, 0},
-        {"run forward at 23", 23, 1, 0, 3, 1},
-        {"step back stopped at 0", 0, 0, 0, -2, 23},
-        {"step forward stopped at 23", 23, 0, 0, 2, 0},
+        {"forward run from 23", 23, 0, 1, 1, 0},     {"backward run from 0", 0, 1, 0, 1, 23},
+        {"run backward at 1", 1, E, E, -1, 23},      {"run backward at 0", 0, 0, 0, -1, 22},
+        {"run forward at 22", 22, 0, 0, 3, 0},       {"run forward at 23", 23, 1, 0, 3, 1},
+        {"step back stopped at 0", 0, 0, 0, -2, 23}, {"step forward stopped at 23", 23, 0, 0, 2, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -38,11 +38,8 @@ struct DueRow {
 
 TEST(TimerSchedule, TickIsDueFromItsDeadlineOn) {
     const DueRow rows[] = {
-        {"at creation", -500ms, false},
-        {"a millisecond early", -1ms, false},
-        {"a nanosecond early", -1ns, false},
-        {"at the deadline", 0ns, true},
-        {"a little late", 30ms, true},
+        {"at creation", -500ms, false}, {"a millisecond early", -1ms, false}, {"a nanosecond early", -1ns, false},
+        {"at the deadline", 0ns, true}, {"a little late", 30ms, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -129,9 +126,9 @@ TEST(TimerSchedule, StoppingInsideACatchUpRunEndsIt) {
 struct LateRow {
     const char* name;
     std::int32_t period_ms;
-    Duration late;       // how long after the first due tick the ticks are taken
-    int ticks;           // taken at that moment
-    Duration next_due;   // after the first due tick
+    Duration late;      // how long after the first due tick the ticks are taken
+    int ticks;          // taken at that moment
+    Duration next_due;  // after the first due tick
 };
 
 // A tick is delivered late; the ticks missed behind it by up to 100 ms come at once and

@@ -29,8 +29,8 @@ std::string error_of(const std::function<void()>& action) {
 struct Arithmetic {
     const char* name;
     std::function<Variant()> compute;
-    Variant expected;     // compared by kind and value
-    const char* error;    // when the operation raises instead
+    Variant expected;   // compared by kind and value
+    const char* error;  // when the operation raises instead
 };
 
 const Arithmetic arithmetic[] = {
@@ -106,9 +106,18 @@ struct Rounding {
 
 TEST(VariantConversion, RoundsHalvesToEven) {
     const Rounding rows[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {1.4999999999999998, 1}, {1.45, 1}, {0.50000000000000011, 1},
-        {2147483647.4, 2147483647}, {-2147483648.5, INT32_MIN},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {1.4999999999999998, 1},
+        {1.45, 1},
+        {0.50000000000000011, 1},
+        {2147483647.4, 2147483647},
+        {-2147483648.5, INT32_MIN},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);

@@ -171,8 +171,7 @@ TEST_P(OtherKeys, NeitherStartNorStopTheCycle) {
     EXPECT_TRUE(program_->running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OtherKeys, ::testing::Values("a", "equal", "8", "space", "Return"),
-                         other_name);
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKeys, ::testing::Values("a", "equal", "8", "space", "Return"), other_name);
 
 }  // namespace
 }  // namespace e2e

@@ -30,12 +30,14 @@ double ms_since(Clock::time_point t) { return std::chrono::duration<double, std:
 void sleep_for(milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 const FrameMatcher& ProgramTest::frames() {
-    static const FrameMatcher matcher = FrameMatcher::load(setting("KALVENDROTH_FRAMES_DIR", KALVENDROTH_FRAMES), k_frames);
+    static const FrameMatcher matcher =
+        FrameMatcher::load(setting("KALVENDROTH_FRAMES_DIR", KALVENDROTH_FRAMES), k_frames);
     return matcher;
 }
 
 void ProgramTest::SetUp() {
-    ASSERT_NO_THROW(frames()) << "cannot read the frames from " << setting("KALVENDROTH_FRAMES_DIR", KALVENDROTH_FRAMES);
+    ASSERT_NO_THROW(frames()) << "cannot read the frames from "
+                              << setting("KALVENDROTH_FRAMES_DIR", KALVENDROTH_FRAMES);
 
     char pattern[] = "/tmp/kalvendroth-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -23,20 +23,27 @@ struct FailureRow {
 };
 
 const FailureRow failures[] = {
-    {"no display", {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", KALVENDROTH_PROGRAM},
+    {"no display",
+     {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", KALVENDROTH_PROGRAM},
      "kalvendroth: cannot open the window: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
-    {"a display that does not answer", {"env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:65000", "XDG_RUNTIME_DIR=/nonexistent", KALVENDROTH_PROGRAM},
+    {"a display that does not answer",
+     {"env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:65000", "XDG_RUNTIME_DIR=/nonexistent", KALVENDROTH_PROGRAM},
      nullptr},
     // Video drivers that show no window: the program must not run unseen.
-    {"the evdev video driver", {"env", "SDL_VIDEODRIVER=evdev", KALVENDROTH_PROGRAM},
+    {"the evdev video driver",
+     {"env", "SDL_VIDEODRIVER=evdev", KALVENDROTH_PROGRAM},
      "kalvendroth: cannot open the window: no display answers\n"},
-    {"the dummy video driver", {"env", "SDL_VIDEODRIVER=dummy", KALVENDROTH_PROGRAM},
+    {"the dummy video driver",
+     {"env", "SDL_VIDEODRIVER=dummy", KALVENDROTH_PROGRAM},
      "kalvendroth: cannot open the window: no display answers\n"},
-    {"the offscreen video driver", {"env", "SDL_VIDEODRIVER=offscreen", KALVENDROTH_PROGRAM},
+    {"the offscreen video driver",
+     {"env", "SDL_VIDEODRIVER=offscreen", KALVENDROTH_PROGRAM},
      "kalvendroth: cannot open the window: no display answers\n"},
-    {"a frame that does not decode", {FAILING_VIEWER, "bad-frame"},
+    {"a frame that does not decode",
+     {FAILING_VIEWER, "bad-frame"},
      "kalvendroth: frame 7: damaged JPEG image: Premature end of JPEG file\n"},
-    {"a period beyond 32 bits", {FAILING_VIEWER, "handler-error"},
+    {"a period beyond 32 bits",
+     {FAILING_VIEWER, "handler-error"},
      "kalvendroth: run-time error in the mouse-movement handler: Overflow\n"},
 };
 

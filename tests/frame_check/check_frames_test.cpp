@@ -42,7 +42,7 @@ struct Expected {
 
 struct FolderCase {
     const char* name;
-    std::function<void(const fs::path&)> spoil; // given a folder holding 24 fit frames
+    std::function<void(const fs::path&)> spoil;  // given a folder holding 24 fit frames
     Expected expected;
 };
 
@@ -71,8 +71,15 @@ const std::vector<FolderCase> folder_cases = {
          }
      },
      {false,
-      {{1, "missing"}, {2, "missing"}, {3, "missing"}, {4, "missing"}, {5, "missing"},
-       {6, "missing"}, {7, "missing"}, {8, "missing"}, {9, "missing"}}}},
+      {{1, "missing"},
+       {2, "missing"},
+       {3, "missing"},
+       {4, "missing"},
+       {5, "missing"},
+       {6, "missing"},
+       {7, "missing"},
+       {8, "missing"},
+       {9, "missing"}}}},
     {"faults_in_number_order",
      [](const fs::path& dir) {
          fs::remove(frame_path(dir, 3));
@@ -86,7 +93,8 @@ const std::vector<FolderCase> folder_cases = {
          fs::create_directory(frame_path(dir, 5));
      },
      {false, {{5, "not a file"}}}},
-    {"empty_frame", [](const fs::path& dir) { write_file(frame_path(dir, 1), {}); },
+    {"empty_frame",
+     [](const fs::path& dir) { write_file(frame_path(dir, 1), {}); },
      {false, {{1, "not a JPEG (no start-of-image marker)"}}}},
     {"no_folder", [](const fs::path& dir) { fs::remove_all(dir); }, {true, {{0, "no such folder"}}}},
 };
@@ -99,8 +107,8 @@ TEST_P(CheckFrames, ReportsEachFaultyFrameOnItsOwnLine) {
     GetParam().spoil(folder.path());
 
     std::vector<std::string> expected;
-    for (auto const& [number, fault] : GetParam().expected.frames) {
-        auto const named = GetParam().expected.whole_folder ? folder.path() : frame_path(folder.path(), number);
+    for (const auto& [number, fault] : GetParam().expected.frames) {
+        const auto named = GetParam().expected.whole_folder ? folder.path() : frame_path(folder.path(), number);
         expected.push_back(named.string() + ": " + fault);
     }
     EXPECT_EQ(check_frames(folder.path(), k_count), expected);
@@ -109,4 +117,4 @@ TEST_P(CheckFrames, ReportsEachFaultyFrameOnItsOwnLine) {
 INSTANTIATE_TEST_SUITE_P(Folders, CheckFrames, testing::ValuesIn(folder_cases),
                          [](const testing::TestParamInfo<FolderCase>& test) { return std::string(test.param.name); });
 
-} // namespace
+}  // namespace

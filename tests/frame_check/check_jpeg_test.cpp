@@ -40,6 +40,7 @@ Bytes plus(Bytes jpeg, const Bytes& tail) {
     return jpeg;
 }
 
+// clang-format off
 const std::vector<FaultCase> fault_cases = {
     {"empty", [] { return Bytes{}; }, "not a JPEG (no start-of-image marker)"},
     {"png", [] { return Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}; }, "not a JPEG (no start-of-image marker)"},
@@ -103,12 +104,11 @@ const std::vector<FaultCase> fault_cases = {
      },
      "corrupt image data (libjpeg: Warning: unknown JFIF revision number 2.01)"},
 };
+// clang-format on
 
 class CheckJpegFault : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(CheckJpegFault, NamesTheFault) {
-    EXPECT_EQ(check_jpeg(GetParam().make()), GetParam().expected);
-}
+TEST_P(CheckJpegFault, NamesTheFault) { EXPECT_EQ(check_jpeg(GetParam().make()), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CheckJpegFault, testing::ValuesIn(fault_cases),
                          [](const testing::TestParamInfo<FaultCase>& test) { return std::string(test.param.name); });
@@ -131,7 +131,7 @@ const std::vector<FitCase> fit_cases = {
 class CheckJpegFit : public testing::TestWithParam<FitCase> {};
 
 TEST_P(CheckJpegFit, Passes) {
-    Bytes const jpeg = encode_jpeg(GetParam().options);
+    const Bytes jpeg = encode_jpeg(GetParam().options);
     EXPECT_EQ(check_jpeg(jpeg), std::nullopt);
 }
 
@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, CheckJpegFit, testing::ValuesIn(fit_cases),
 // The scan of a fit frame holds the byte pairs that a careless search for the end
 // mistakes for markers; the check must read past them.
 TEST(CheckJpeg, ReadsPastStuffedBytesAndRestartMarkers) {
-    Bytes const jpeg = encode_jpeg({.restart_interval = 1});
-    auto const scan = jpeg.begin() + static_cast<std::ptrdiff_t>(marker_offset(jpeg, 0xDA));
-    auto const has_pair = [&](unsigned char second) {
+    const Bytes jpeg = encode_jpeg({.restart_interval = 1});
+    const auto scan = jpeg.begin() + static_cast<std::ptrdiff_t>(marker_offset(jpeg, 0xDA));
+    const auto has_pair = [&](unsigned char second) {
         Bytes const pair{0xFF, second};
         return std::search(scan, jpeg.end(), pair.begin(), pair.end()) != jpeg.end();
     };
@@ -153,4 +153,4 @@ TEST(CheckJpeg, ReadsPastStuffedBytesAndRestartMarkers) {
     EXPECT_EQ(check_jpeg(jpeg), std::nullopt);
 }
 
-} // namespace
+}  // namespace

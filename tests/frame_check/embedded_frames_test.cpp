@@ -23,8 +23,8 @@ std::vector<unsigned char> read_file(const std::filesystem::path& path) {
 TEST(EmbeddedFrame, EachNumberHoldsTheFileOfThatNumber) {
     for (int number = 1; number <= k_frame_count; ++number) {
         SCOPED_TRACE("frame " + std::to_string(number));
-        auto const file = read_file(std::filesystem::path(KALVENDROTH_FRAMES_DIR) / (std::to_string(number) + ".jpg"));
-        auto const frame = embedded_frame(number);
+        const auto file = read_file(std::filesystem::path(KALVENDROTH_FRAMES_DIR) / (std::to_string(number) + ".jpg"));
+        const auto frame = embedded_frame(number);
         ASSERT_EQ(frame.size(), file.size());
         EXPECT_TRUE(std::equal(frame.begin(), frame.end(), file.begin()));
     }
@@ -33,7 +33,7 @@ TEST(EmbeddedFrame, EachNumberHoldsTheFileOfThatNumber) {
 class EmbeddedFrameOutOfRange : public testing::TestWithParam<int> {};
 
 TEST_P(EmbeddedFrameOutOfRange, ThrowsNamingTheNumber) {
-    int const number = GetParam();
+    const int number = GetParam();
     try {
         embedded_frame(number);
         FAIL() << "no error for frame " << number;
@@ -43,7 +43,6 @@ TEST_P(EmbeddedFrameOutOfRange, ThrowsNamingTheNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, EmbeddedFrameOutOfRange,
-                         testing::Values(0, -1, k_frame_count + 1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Numbers, EmbeddedFrameOutOfRange, testing::Values(0, -1, k_frame_count + 1, INT_MIN, INT_MAX));
 
-} // namespace
+}  // namespace

@@ -16,12 +16,10 @@ struct ErrorTrap {
     std::jmp_buf escape;
 };
 
-[[noreturn]] void jump_back(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->escape, 1);
-}
+[[noreturn]] void jump_back(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->escape, 1); }
 
 std::vector<unsigned char> make_pixels(const JpegOptions& options) {
-    auto const channels = static_cast<std::size_t>(options.components);
+    const auto channels = static_cast<std::size_t>(options.components);
     std::vector<unsigned char> pixels(std::size_t{options.width} * options.height * channels);
     unsigned state = options.seed * 2654435761U + 1;
     std::size_t i = 0;
@@ -29,7 +27,7 @@ std::vector<unsigned char> make_pixels(const JpegOptions& options) {
         for (unsigned x = 0; x < options.width; ++x) {
             for (std::size_t c = 0; c < channels; ++c) {
                 state = state * 1664525U + 1013904223U;
-                unsigned const gradient = (x * 255U / options.width + y * 255U / options.height * unsigned(c)) / 2;
+                const unsigned gradient = (x * 255U / options.width + y * 255U / options.height * unsigned(c)) / 2;
                 pixels[i++] = static_cast<unsigned char>(gradient + (state >> 26));
             }
         }
@@ -66,7 +64,7 @@ bool compress(jpeg_compress_struct& info, ErrorTrap& trap, const JpegOptions& op
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<unsigned char> encode_jpeg(const JpegOptions& options) {
     auto pixels = make_pixels(options);
@@ -76,7 +74,7 @@ std::vector<unsigned char> encode_jpeg(const JpegOptions& options) {
     trap.manager.error_exit = jump_back;
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    bool const done = compress(info, trap, options, pixels.data(), &out, &size);
+    const bool done = compress(info, trap, options, pixels.data(), &out, &size);
     std::string message;
     if (!done) {
         char text[JMSG_LENGTH_MAX] = {};

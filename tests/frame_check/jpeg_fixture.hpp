@@ -7,12 +7,12 @@
 struct JpegOptions {
     unsigned width = 1000;
     unsigned height = 600;
-    int components = 3; // 1 grey, 3 colour, 4 CMYK
+    int components = 3;  // 1 grey, 3 colour, 4 CMYK
     bool progressive = false;
     bool arithmetic = false;
-    unsigned restart_interval = 0; // in MCUs; 0 for none
+    unsigned restart_interval = 0;  // in MCUs; 0 for none
     int quality = 90;
-    unsigned seed = 1; // pictures with different seeds differ
+    unsigned seed = 1;  // pictures with different seeds differ
 };
 
 // A JPEG file of a noisy gradient; the noise makes the coder stuff 0xFF bytes.

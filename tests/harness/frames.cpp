@@ -38,8 +38,8 @@ Image decode_jpeg_file(const std::filesystem::path& path) {
                             &colorspace) != 0)
         throw std::runtime_error(path.string() + ": " + tjGetErrorStr2(tj.get()));
     Image image(width, height);
-    if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.rgb.data(), width, 0, height,
-                      TJPF_RGB, 0) != 0)
+    if (tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.rgb.data(), width, 0,
+                      height, TJPF_RGB, 0) != 0)
         throw std::runtime_error(path.string() + ": " + tjGetErrorStr2(tj.get()));
     return image;
 }
@@ -49,8 +49,8 @@ void write_jpeg_file(const Image& image, const std::filesystem::path& path, int 
     if (!tj) throw std::runtime_error("tjInitCompress failed");
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    if (tjCompress2(tj.get(), image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &out, &size, TJSAMP_420, quality,
-                    0) != 0)
+    if (tjCompress2(tj.get(), image.rgb.data(), image.width, 0, image.height, TJPF_RGB, &out, &size, TJSAMP_420,
+                    quality, 0) != 0)
         throw std::runtime_error(std::string("tjCompress2: ") + tjGetErrorStr2(tj.get()));
     std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(out, tjFree);
     std::ofstream file(path, std::ios::binary);
@@ -104,9 +104,11 @@ FrameMatcher::FrameMatcher(std::vector<Image> frames) : frames_(std::move(frames
             for (const auto& p : varying_) {
                 const std::uint8_t* a = frames_[i].at(p.x, p.y);
                 const std::uint8_t* b = frames_[j].at(p.x, p.y);
-                sum += static_cast<std::uint64_t>(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
+                sum +=
+                    static_cast<std::uint64_t>(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
             }
-            apart_[i * n + j] = apart_[j * n + i] = static_cast<double>(sum) / (3.0 * static_cast<double>(varying_.size()));
+            apart_[i * n + j] = apart_[j * n + i] =
+                static_cast<double>(sum) / (3.0 * static_cast<double>(varying_.size()));
         }
 }
 

@@ -20,10 +20,12 @@ struct Image {
     Image(int w, int h) : width(w), height(h), rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3u) {}
 
     std::uint8_t* at(int x, int y) {
-        return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
+        return rgb.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
     }
     const std::uint8_t* at(int x, int y) const {
-        return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
+        return rgb.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3u;
     }
 };
 
@@ -37,10 +39,11 @@ inline constexpr int k_shown_width = 997;
 inline constexpr int k_shown_height = 597;
 
 struct Match {
-    int frame = 0;  // 1-based; 0 when no frame is shown clearly
-    double best = std::numeric_limits<double>::infinity();       // mean |diff| to the closest frame, where frames differ
+    int frame = 0;                                          // 1-based; 0 when no frame is shown clearly
+    double best = std::numeric_limits<double>::infinity();  // mean |diff| to the closest frame, where frames differ
     double runner_up = std::numeric_limits<double>::infinity();  // the same for the second closest
-    double overall = std::numeric_limits<double>::infinity();    // mean |diff| to the closest frame over the whole picture
+    double overall =
+        std::numeric_limits<double>::infinity();  // mean |diff| to the closest frame over the whole picture
     // How far the screen is from lying between the closest frame and any other: 1 when it
     // is the closest frame exactly, 0 when halfway to another, as a torn capture can be.
     double separation = 0;

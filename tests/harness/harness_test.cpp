@@ -229,8 +229,10 @@ TEST(Process, PutsTheGivenEnvironmentOverOurs) {
     setenv("E2E_HARNESS_KEPT", "ours", 1);
     setenv("E2E_HARNESS_REPLACED", "ours", 1);
     const SpawnOptions options{{{"E2E_HARNESS_REPLACED", "theirs"}, {"E2E_HARNESS_NEW", "new"}}, {}};
-    Process p({"sh", "-c", "echo \"$E2E_HARNESS_KEPT $E2E_HARNESS_REPLACED $E2E_HARNESS_NEW\"; env | grep -c '^E2E_HARNESS_REPLACED='"},
-              dir.path, options);
+    Process p(
+        {"sh", "-c",
+         "echo \"$E2E_HARNESS_KEPT $E2E_HARNESS_REPLACED $E2E_HARNESS_NEW\"; env | grep -c '^E2E_HARNESS_REPLACED='"},
+        dir.path, options);
     ASSERT_TRUE(p.wait_exit(std::chrono::milliseconds(5000)).has_value());
     EXPECT_EQ(p.stdout_text(), "ours theirs new\n1\n");
     unsetenv("E2E_HARNESS_KEPT");

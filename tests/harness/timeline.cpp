@@ -43,14 +43,14 @@ std::string describe(const std::vector<Run>& runs) {
 std::string steps_through(const std::vector<Run>& runs, int delta, double min_ms, double max_ms) {
     for (std::size_t i = 1; i < runs.size(); ++i) {
         if (runs[i].frame != wrap_frame(runs[i - 1].frame + delta))
-            return "frame " + std::to_string(runs[i].frame) + " followed " + std::to_string(runs[i - 1].frame) + " in " +
-                   describe(runs);
+            return "frame " + std::to_string(runs[i].frame) + " followed " + std::to_string(runs[i - 1].frame) +
+                   " in " + describe(runs);
         // The first and last runs are cut by the recording, so only those between count.
         if (i + 1 < runs.size()) {
             const double lasted = runs[i + 1].first_ms - runs[i].first_ms;
             if (lasted < min_ms || lasted > max_ms)
-                return "frame " + std::to_string(runs[i].frame) + " lasted " + std::to_string(static_cast<int>(lasted)) +
-                       " ms in " + describe(runs);
+                return "frame " + std::to_string(runs[i].frame) + " lasted " +
+                       std::to_string(static_cast<int>(lasted)) + " ms in " + describe(runs);
         }
     }
     return "";

@@ -153,8 +153,8 @@ std::optional<Image> XDisplay::capture(WindowId window) {
     Display* d = dpy(display_);
     const Size size = client_size(window);
     if (size.width <= 0 || size.height <= 0) return std::nullopt;
-    XImage* xi = XGetImage(d, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), AllPlanes,
-                           ZPixmap);
+    XImage* xi = XGetImage(d, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height),
+                           AllPlanes, ZPixmap);
     if (!xi) return std::nullopt;
     std::unique_ptr<XImage, XImageDeleter> owned(xi);
     Image image(size.width, size.height);
@@ -163,7 +163,8 @@ std::optional<Image> XDisplay::capture(WindowId window) {
     for (int y = 0; y < size.height; ++y) {
         std::uint8_t* out = image.at(0, y);
         if (fast) {
-            const auto* in = reinterpret_cast<const std::uint8_t*>(xi->data) + static_cast<std::ptrdiff_t>(y) * xi->bytes_per_line;
+            const auto* in =
+                reinterpret_cast<const std::uint8_t*>(xi->data) + static_cast<std::ptrdiff_t>(y) * xi->bytes_per_line;
             for (int x = 0; x < size.width; ++x, in += 4, out += 3) {
                 out[0] = in[2];
                 out[1] = in[1];
@@ -197,8 +198,9 @@ void XDisplay::request_close(WindowId window) {
 WindowId XDisplay::show_image(const Image& image, int width, int height, int left, int top, std::string_view title) {
     Display* d = dpy(display_);
     const int screen = DefaultScreen(d);
-    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width),
-                                         static_cast<unsigned>(height), 0, BlackPixel(d, screen), WhitePixel(d, screen));
+    const Window w =
+        XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            0, BlackPixel(d, screen), WhitePixel(d, screen));
     const std::string name(title);
     XStoreName(d, w, name.c_str());
     Atom wm_delete = XInternAtom(d, "WM_DELETE_WINDOW", False);
@@ -213,13 +215,15 @@ WindowId XDisplay::show_image(const Image& image, int width, int height, int lef
     // The image goes up as a 32-bit ZPixmap, the layout of the 24-bit visual of Xvfb.
     Visual* visual = DefaultVisual(d, screen);
     const int depth = DefaultDepth(d, screen);
-    auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u));
-    XImage* xi = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0, data, static_cast<unsigned>(image.width),
-                              static_cast<unsigned>(image.height), 32, 0);
+    auto* data = static_cast<char*>(
+        std::malloc(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u));
+    XImage* xi = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                              static_cast<unsigned>(image.width), static_cast<unsigned>(image.height), 32, 0);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.at(x, y);
-            XPutPixel(xi, x, y, (static_cast<unsigned long>(p[0]) << 16) | (static_cast<unsigned long>(p[1]) << 8) | p[2]);
+            XPutPixel(xi, x, y,
+                      (static_cast<unsigned long>(p[0]) << 16) | (static_cast<unsigned long>(p[1]) << 8) | p[2]);
         }
     GC gc = XCreateGC(d, w, 0, nullptr);
     XPutImage(d, w, gc, xi, 0, 0, left, top, static_cast<unsigned>(image.width), static_cast<unsigned>(image.height));

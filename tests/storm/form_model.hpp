@@ -50,7 +50,7 @@ public:
 
     // What the runtime should have seen.
     long pictures_shown = 0;
-    int last_shown = -1;   // frame number, 0 for no picture
+    int last_shown = -1;  // frame number, 0 for no picture
     long periods_set = 0;
     std::int32_t last_period = 0;
 

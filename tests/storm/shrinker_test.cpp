@@ -20,9 +20,12 @@ std::optional<StormFailure> minus_click_tick(const EventList& events) {
     int seen = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Event& e = events[i];
-        if (seen == 0 && is_key(e, '-')) seen = 1;
-        else if (seen == 1 && e.kind == Event::Kind::Click) seen = 2;
-        else if (seen == 2 && e.kind == Event::Kind::Tick) return failure_at("minus, click, tick", i);
+        if (seen == 0 && is_key(e, '-'))
+            seen = 1;
+        else if (seen == 1 && e.kind == Event::Kind::Click)
+            seen = 2;
+        else if (seen == 2 && e.kind == Event::Kind::Tick)
+            return failure_at("minus, click, tick", i);
     }
     return std::nullopt;
 }

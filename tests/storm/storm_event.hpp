@@ -17,10 +17,10 @@ struct Event {
     enum class Kind { Tick, Key, Move, Click, StartUp };
 
     Kind kind = Kind::Tick;
-    std::int16_t code = 0;                 // Key: the character code
-    float x = 0.0f, y = 0.0f;              // Move: the position in Picture1's scale
-    std::int16_t button = 0, shift = 0;    // Move: ignored by the form, varied all the same
-    std::vector<EventList> at_yield;       // StartUp: the events at yields 1..24
+    std::int16_t code = 0;               // Key: the character code
+    float x = 0.0f, y = 0.0f;            // Move: the position in Picture1's scale
+    std::int16_t button = 0, shift = 0;  // Move: ignored by the form, varied all the same
+    std::vector<EventList> at_yield;     // StartUp: the events at yields 1..24
 
     static constexpr int yields_per_start_up = 24;
 };

@@ -22,14 +22,26 @@ public:
     double between(double low, double high) { return low + (high - low) * unit(); }
 
     template <typename T, std::size_t N>
-    T pick(const T (&choices)[N]) { return choices[below(N)]; }
+    T pick(const T (&choices)[N]) {
+        return choices[below(N)];
+    }
 
 private:
     std::mt19937_64 engine_;
 };
 
 constexpr std::int16_t other_keys[] = {
-    'a', '5', ' ', 13, 0, 8, 127, '=', '_', 'A', 0xE9,
+    'a',
+    '5',
+    ' ',
+    13,
+    0,
+    8,
+    127,
+    '=',
+    '_',
+    'A',
+    0xE9,
     static_cast<std::int16_t>(0x2212),  // minus sign
     static_cast<std::int16_t>(0x2013),  // en dash
     static_cast<std::int16_t>(0xFF0E),  // fullwidth full stop

@@ -104,8 +104,8 @@ private:
         model_.copied(yield);
         int in_slot = FakeRuntime::number_of(form_.frames[static_cast<std::size_t>(yield)]);
         if (in_slot != yield)
-            fail("differs from the reference in frames", "slot " + std::to_string(yield) + " holds picture " +
-                                                             std::to_string(in_slot) + " at its yield");
+            fail("differs from the reference in frames",
+                 "slot " + std::to_string(yield) + " holds picture " + std::to_string(in_slot) + " at its yield");
         check(false);
         const EventList& events = running_[depth].event->at_yield[static_cast<std::size_t>(yield - 1)];
         where_.push_back(static_cast<std::size_t>(yield));
@@ -176,9 +176,7 @@ private:
             if (!model_.started && is_one_shot(model_.n)) ++s.ticks_with_command_waiting;
             if (model_.started) ++s.ticks_started;
             break;
-        case Event::Kind::Key:
-            ++(command_of(e.code) ? s.command_keys : s.other_keys);
-            break;
+        case Event::Kind::Key: ++(command_of(e.code) ? s.command_keys : s.other_keys); break;
         case Event::Kind::Move:
             if (value(model_.nm) == 1)
                 ++s.hand_moves;
@@ -187,9 +185,7 @@ private:
             else
                 ++s.speed_moves_outside;
             break;
-        case Event::Kind::Click:
-            ++(value(model_.nm) == 0 ? s.clicks_to_hand : s.clicks_to_speed);
-            break;
+        case Event::Kind::Click: ++(value(model_.nm) == 0 ? s.clicks_to_hand : s.clicks_to_speed); break;
         case Event::Kind::StartUp:
             ++s.start_ups;
             if (model_.started) ++s.start_ups_again;

@@ -23,7 +23,7 @@ struct StormFailure {
 // corner of the form shows up as a failed expectation rather than silently.
 struct StormStats {
     long events = 0;
-    long ticks_without_picture = 0;    // before any start-up copied slot 1
+    long ticks_without_picture = 0;  // before any start-up copied slot 1
     long ticks_with_command_waiting = 0;
     long ticks_started = 0;
     long command_keys = 0;
@@ -34,12 +34,12 @@ struct StormStats {
     long clicks_to_hand = 0;
     long clicks_to_speed = 0;
     long start_ups = 0;
-    long start_ups_again = 0;          // after an earlier start-up finished
+    long start_ups_again = 0;  // after an earlier start-up finished
     long start_ups_inside_start_ups = 0;
     long events_at_yields = 0;
-    long backward_ticks = 0;           // ticks ending with m 1
-    long forward_run_ticks = 0;        // ticks ending with mm 1
-    long stopped_ticks = 0;            // ticks ending with n 0
+    long backward_ticks = 0;     // ticks ending with m 1
+    long forward_run_ticks = 0;  // ticks ending with mm 1
+    long stopped_ticks = 0;      // ticks ending with n 0
 };
 
 // Plays `events` on a new form, and after every event, at every depth, checks:

@@ -42,11 +42,10 @@ std::vector<std::uint64_t> chosen_seeds() {
 std::string report(std::uint64_t seed, const EventList& events, const StormFailure& failure) {
     Reduction reduced = shrink(events, failure, [](const EventList& storm) { return replay(storm); });
     std::ostringstream text;
-    text << "seed " << seed << " (STORM_SEED=" << seed << " replays it): " << failure.check << " at "
-         << failure.where << ": " << failure.detail << "\n"
+    text << "seed " << seed << " (STORM_SEED=" << seed << " replays it): " << failure.check << " at " << failure.where
+         << ": " << failure.detail << "\n"
          << "reduced by " << reduced.replays << " replays to " << count_events(reduced.events)
-         << (count_events(reduced.events) == 1 ? " event" : " events") << ":\n  "
-         << describe(reduced.events) << "\n"
+         << (count_events(reduced.events) == 1 ? " event" : " events") << ":\n  " << describe(reduced.events) << "\n"
          << "which break it at " << reduced.failure.where << ": " << reduced.failure.detail;
     return text.str();
 }

@@ -9,8 +9,8 @@
 #include <system_error>
 #include <variant>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,19 +45,19 @@ std::optional<std::vector<unsigned char>> read_file(const std::filesystem::path&
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> check_jpeg(std::span<const unsigned char> bytes) {
     // Structure first: a cut-short file would otherwise show up as whatever libjpeg
     // trips over first.
-    auto const walk = walk_segments(bytes);
-    if (auto const* fault = std::get_if<std::string>(&walk)) {
+    const auto walk = walk_segments(bytes);
+    if (const auto* fault = std::get_if<std::string>(&walk)) {
         return *fault;
     }
 
     // The frame marker and precision come from our own walk: this libjpeg only reads
     // 8-bit pictures and refuses lossless and hierarchical ones before it says why.
-    auto const& sof = std::get<FrameMarker>(walk);
+    const auto& sof = std::get<FrameMarker>(walk);
     if (sof.code != 0xC0) {
         std::string coding = coding_of(sof.code);
         if (sof.precision != 8) {
@@ -69,11 +69,11 @@ std::optional<std::string> check_jpeg(std::span<const unsigned char> bytes) {
         return "not 8-bit (" + std::to_string(sof.precision) + "-bit samples)";
     }
 
-    auto const read = read_jpeg_header(bytes);
-    if (auto const* complaint = std::get_if<LibjpegComplaint>(&read)) {
+    const auto read = read_jpeg_header(bytes);
+    if (const auto* complaint = std::get_if<LibjpegComplaint>(&read)) {
         return "unreadable header (libjpeg: " + complaint->message + ")";
     }
-    auto const& header = std::get<JpegHeader>(read);
+    const auto& header = std::get<JpegHeader>(read);
     if (header.components != 3) {
         return "not three components (" + std::to_string(header.components) + ")";
     }
@@ -83,7 +83,7 @@ std::optional<std::string> check_jpeg(std::span<const unsigned char> bytes) {
     }
 
     // A file cut inside its image data and patched with an EOI looks whole from outside.
-    if (auto const complaint = find_decode_complaint(bytes)) {
+    if (const auto complaint = find_decode_complaint(bytes)) {
         if (complaint->code == JWRN_HIT_MARKER) {
             return "truncated (image data cut short)";
         }
@@ -99,15 +99,15 @@ std::vector<std::string> check_frames(const std::filesystem::path& dir, int coun
     }
     std::vector<std::string> faults;
     for (int number = 1; number <= count; ++number) {
-        auto const path = dir / (std::to_string(number) + ".jpg");
-        auto const report = [&](const std::string& fault) { faults.push_back(path.string() + ": " + fault); };
+        const auto path = dir / (std::to_string(number) + ".jpg");
+        const auto report = [&](const std::string& fault) { faults.push_back(path.string() + ": " + fault); };
         if (!std::filesystem::exists(path, error)) {
             report("missing");
         } else if (!std::filesystem::is_regular_file(path, error)) {
             report("not a file");
-        } else if (auto const bytes = read_file(path); !bytes) {
+        } else if (const auto bytes = read_file(path); !bytes) {
             report("cannot be read");
-        } else if (auto const fault = check_jpeg(*bytes)) {
+        } else if (const auto fault = check_jpeg(*bytes)) {
             report(*fault);
         }
     }

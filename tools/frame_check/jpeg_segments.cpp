@@ -34,8 +34,8 @@ std::string hex(unsigned char code) {
 // nothing when the data runs out first.
 std::optional<std::size_t> skip_scan(std::span<const unsigned char> bytes, std::size_t pos) {
     while (pos < bytes.size()) {
-        auto const* found = static_cast<const unsigned char*>(
-            std::memchr(bytes.data() + pos, k_marker, bytes.size() - pos));
+        const auto* found =
+            static_cast<const unsigned char*>(std::memchr(bytes.data() + pos, k_marker, bytes.size() - pos));
         if (found == nullptr) {
             return std::nullopt;
         }
@@ -43,11 +43,11 @@ std::optional<std::size_t> skip_scan(std::span<const unsigned char> bytes, std::
         if (pos + 1 >= bytes.size()) {
             return std::nullopt;
         }
-        unsigned char const next = bytes[pos + 1];
+        const unsigned char next = bytes[pos + 1];
         if (next == 0x00 || is_restart(next)) {
             pos += 2;
         } else if (next == k_marker) {
-            pos += 1; // fill byte before a marker
+            pos += 1;  // fill byte before a marker
         } else {
             return pos;
         }
@@ -55,7 +55,7 @@ std::optional<std::size_t> skip_scan(std::span<const unsigned char> bytes, std::
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::variant<FrameMarker, std::string> walk_segments(std::span<const unsigned char> bytes) {
     if (bytes.size() < 2 || bytes[0] != k_marker || bytes[1] != k_soi) {
@@ -78,7 +78,7 @@ std::variant<FrameMarker, std::string> walk_segments(std::span<const unsigned ch
         if (pos >= bytes.size()) {
             return "truncated (cut short in the headers)";
         }
-        unsigned char const code = bytes[pos++];
+        const unsigned char code = bytes[pos++];
 
         if (code == k_eoi) {
             if (!scanned) {
@@ -86,8 +86,7 @@ std::variant<FrameMarker, std::string> walk_segments(std::span<const unsigned ch
             }
             std::size_t const extra = bytes.size() - pos;
             if (extra != 0) {
-                return std::to_string(extra) + (extra == 1 ? " byte" : " bytes") +
-                       " after the end-of-image marker";
+                return std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the end-of-image marker";
             }
             return *frame;
         }
@@ -95,7 +94,7 @@ std::variant<FrameMarker, std::string> walk_segments(std::span<const unsigned ch
             return "corrupt (unexpected marker " + hex(code) + at_byte(marker_at) + ")";
         }
         if (code == k_tem || is_restart(code)) {
-            continue; // stand-alone markers carry no length
+            continue;  // stand-alone markers carry no length
         }
 
         if (bytes.size() - pos < 2) {
@@ -125,7 +124,7 @@ std::variant<FrameMarker, std::string> walk_segments(std::span<const unsigned ch
                 return "corrupt (image data before the frame header)";
             }
             scanned = true;
-            auto const end = skip_scan(bytes, pos);
+            const auto end = skip_scan(bytes, pos);
             if (!end) {
                 return "truncated (no end-of-image marker)";
             }

@@ -7,8 +7,8 @@
 
 // What the frame header (SOFn) says about how the picture is coded.
 struct FrameMarker {
-    unsigned char code = 0; // 0xC0 .. 0xCF, the n of SOFn
-    int precision = 0;      // bits per sample
+    unsigned char code = 0;  // 0xC0 .. 0xCF, the n of SOFn
+    int precision = 0;       // bits per sample
 };
 
 // The file's frame marker when the file is whole: it starts with SOI, its segments and

@@ -11,7 +11,7 @@ namespace {
 // libjpeg's default error handler exits the process; this one jumps back to the caller
 // instead. The jump only ever crosses libjpeg's own C frames.
 struct ErrorTrap {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer to it points at the trap
+    jpeg_error_mgr manager;  // first, so libjpeg's pointer to it points at the trap
     std::jmp_buf escape;
     bool warned;
     int warning_code;
@@ -42,7 +42,7 @@ struct Decompressor {
         trap.manager.error_exit = jump_back;
         trap.manager.emit_message = keep_warning;
     }
-    ~Decompressor() { jpeg_destroy_decompress(&info); } // also fine if never created
+    ~Decompressor() { jpeg_destroy_decompress(&info); }  // also fine if never created
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
@@ -73,7 +73,8 @@ bool decode_rest(Decompressor& jpeg) {
     jpeg_start_decompress(&jpeg.info);
     // From libjpeg's pool, which jpeg_destroy_decompress frees, however the decoding ends.
     JDIMENSION const row_size = jpeg.info.output_width * static_cast<JDIMENSION>(jpeg.info.output_components);
-    JSAMPARRAY row = (*jpeg.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&jpeg.info), JPOOL_IMAGE, row_size, 1);
+    JSAMPARRAY row =
+        (*jpeg.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&jpeg.info), JPOOL_IMAGE, row_size, 1);
     while (jpeg.info.output_scanline < jpeg.info.output_height) {
         jpeg_read_scanlines(&jpeg.info, row, 1);
     }
@@ -81,7 +82,7 @@ bool decode_rest(Decompressor& jpeg) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::variant<JpegHeader, LibjpegComplaint> read_jpeg_header(std::span<const unsigned char> bytes) {
     Decompressor jpeg;

@@ -1,6 +1,6 @@
 // Fails the build, one line per fault, when a frame picture cannot go into the program.
-#include "frame_format.hpp"
 #include "frame_check.hpp"
+#include "frame_format.hpp"
 
 #include <exception>
 #include <iostream>
@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto const faults = check_frames(argv[1], k_frame_count);
-        for (auto const& fault : faults) {
+        const auto faults = check_frames(argv[1], k_frame_count);
+        for (const auto& fault : faults) {
             std::cerr << fault << '\n';
         }
         return faults.empty() ? 0 : 1;
