@@ -67,6 +67,9 @@ void SdlDisplay::open(const char* caption, int width, int height) {
         SDL_FreeSurface(icon);
     }
     choose_framebuffer();
+    // Made before the watch starts: for a renderer to draw the surface, SDL may make the
+    // window anew.
+    surface();
     loss_.watch(window_);
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -35,7 +36,7 @@ struct FinalError : RuntimeError {
 }  // namespace
 
 SdlRuntime::SdlRuntime(const FrameSource& frames) {
-    display_ = std::make_shared<SdlDisplay>(k_caption, k_client_width, k_client_height);
+    display_ = std::make_unique<SdlDisplay>(k_caption, k_client_width, k_client_height);
     SDL_ShowWindow(display_->window());
     // Drawn at once, with no picture yet, and only then the decoding starts: the decoding
     // threads' page faults and the cores they take would otherwise slow SDL's own start.
@@ -130,11 +131,12 @@ void SdlRuntime::dispatch(const SDL_Event& event) {
     case SDL_TEXTINPUT:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        calls_.clear();
-        translate_event(event, SDL_GetModState(), input_, calls_);
-        for (FormCall& form_call : calls_) deliver(form_call);
+    case SDL_MOUSEBUTTONUP: {
+        std::vector<FormCall> calls;
+        translate_event(event, SDL_GetModState(), input_, calls);
+        for (FormCall& form_call : calls) deliver(form_call);
         break;
+    }
     default:
         if (event.type == frames_decoded_event_) take_frames();
         break;
@@ -165,7 +167,7 @@ void SdlRuntime::take_frames() {
 }
 
 void SdlRuntime::activate_when_ready() {
-    if (activated_ || !active_ || decoding_ || !image1_.back()) return;
+    if (activated_ || !active_ || decoding_) return;
     activated_ = true;
     call("start-up", [&] { form_->on_activate(); });
 }

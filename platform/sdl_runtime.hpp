@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "embedded_frames.hpp"
 #include "event_translation.hpp"
@@ -56,8 +55,8 @@ private:
     template <typename Handler>
     void call(const char* handler, Handler&& body);
 
-    std::shared_ptr<SdlDisplay> display_;
-    std::unique_ptr<FrameDecoding> decoding_;
+    std::unique_ptr<SdlDisplay> display_;
+    std::unique_ptr<FrameDecoding> decoding_;  // until every frame is a picture in image1_
     std::uint32_t frames_decoded_event_ = 0;
     std::array<IPictureDisp, k_frame_count> image1_;
     IPictureDisp picture1_;
@@ -67,7 +66,6 @@ private:
 
     TimerSchedule timer1_{TimerSchedule::Clock::now()};
     InputState input_;
-    std::vector<FormCall> calls_;
 
     FormEvents* form_ = nullptr;
     bool active_ = false;     // the window has become active

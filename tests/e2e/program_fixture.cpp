@@ -48,7 +48,7 @@ void ProgramTest::SetUp() {
 
     const std::string program = setting("KALVENDROTH_PROGRAM", KALVENDROTH_PROGRAM);
     started_ = Clock::now();
-    program_ = std::make_unique<Process>(std::vector<std::string>{program}, dir_);
+    program_ = std::make_unique<Process>(std::vector<std::string>{program}, dir_, program_options());
     const auto window = x_.find_window("   Kalvendroth", milliseconds(10000));
     ASSERT_TRUE(window.has_value()) << "no window from " << program << "; stderr: " << program_->stderr_text();
     window_ = *window;

@@ -33,6 +33,8 @@ void sleep_for(milliseconds duration);
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // What the program is started with beyond the test's own environment.
+    virtual SpawnOptions program_options() const { return {}; }
     void TearDown() override;
 
     static const FrameMatcher& frames();

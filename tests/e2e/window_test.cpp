@@ -47,5 +47,34 @@ TEST_F(Window, KeysStillReachItAfterItIsUnmappedAndMappedAgain) {
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
 }
 
+// A display path the user names in the environment draws the window as the default does.
+class DisplayPath : public ProgramTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+protected:
+    SpawnOptions program_options() const override { return {{{GetParam().first, GetParam().second}}, {}}; }
+};
+
+TEST_P(DisplayPath, ShowsTheFramesExactlyAndEndsCleanly) {
+    const int f = stop_cycle();
+    ASSERT_NE(f, 0) << look().describe() << "; stderr: " << program_->stderr_text();
+    const auto shot = x_.capture(window_);
+    ASSERT_TRUE(shot.has_value());
+    const auto d = frames().compare(*shot, f);
+    EXPECT_LT(d.mean, 1.0);
+    EXPECT_LT(d.share, 0.001);
+    key("Escape");
+    const auto status = program_->wait_exit(milliseconds(5000));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(program_->stderr_text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, DisplayPath,
+                         ::testing::Values(std::pair{"SDL_RENDER_DRIVER", "opengl"},
+                                           std::pair{"SDL_FRAMEBUFFER_ACCELERATION", "1"},
+                                           std::pair{"SDL_RENDER_DRIVER", "software"}),
+                         [](const auto& row) {
+                             return std::string(row.param.first).substr(4) + "_" + row.param.second;
+                         });
+
 }  // namespace
 }  // namespace e2e
