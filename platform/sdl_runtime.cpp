@@ -184,15 +184,16 @@ void SdlRuntime::deliver_due_ticks() {
 void SdlRuntime::present() {
     needs_present_ = false;
     SDL_Surface* window = display_->surface();
-    // The surface keeps what was drawn on it; only a new one needs the whole of Picture1.
-    bool new_surface = window != drawn_on_;
-    if (new_surface) {
+    // The surface keeps what was drawn on it; only a new one needs the whole of Picture1,
+    // which shows no picture at first.
+    if (window != drawn_on_) {
         draw_picture_box(window);
         drawn_on_ = window;
+        drawn_picture_ = nullptr;
     }
-    if (new_surface || picture1_ != drawn_picture_) {
+    if (picture1_ != drawn_picture_) {
         draw_inner_area(window, static_cast<const FramePicture*>(picture1_.get()),
-                        new_surface ? nullptr : static_cast<const FramePicture*>(drawn_picture_.get()));
+                        static_cast<const FramePicture*>(drawn_picture_.get()));
         drawn_picture_ = picture1_;
     }
     display_->present();

@@ -62,7 +62,7 @@ private:
     IPictureDisp picture1_;
     bool needs_present_ = true;
     SDL_Surface* drawn_on_ = nullptr;  // the window surface Picture1 was last drawn on
-    IPictureDisp drawn_picture_;       // and the picture in its inner area
+    IPictureDisp drawn_picture_;       // and the picture in its inner area, if any
 
     TimerSchedule timer1_{TimerSchedule::Clock::now()};
     InputState input_;
