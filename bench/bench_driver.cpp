@@ -44,7 +44,7 @@ int run_benchmarks() {
         bench.output_dir = std::filesystem::current_path() / "bench-children";
         if (!bench.feh) std::printf("note: feh is not installed; it is left out of the comparison\n");
 
-        const int rounds = env_count("BENCH_READY_ROUNDS", 20);
+        const int rounds = env_count("BENCH_READY_ROUNDS", 40);
         measure_ready(bench, rounds);
         measure_ready(bench, rounds, {0, 1});
         measure_memory(bench, env_count("BENCH_MEMORY_ROUNDS", 3));
