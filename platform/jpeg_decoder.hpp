@@ -6,7 +6,7 @@
 #include <span>
 
 // 32-bit pixels, bytes blue, green, red, unused: on a little-endian machine that is
-// SDL_PIXELFORMAT_XRGB8888, which renderers take without converting.
+// SDL_PIXELFORMAT_XRGB8888, the window's own format on X11, so showing one is a plain copy.
 struct DecodedImage {
     int width = 0;
     int height = 0;
