@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "presents.hpp"
+#include "x_display.hpp"
 
-using WindowId = unsigned long;
+using e2e::WindowId;
 
 struct FirstPaint {
     WindowId window = 0;

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <string>
 
-using WindowId = unsigned long;
+#include "x_display.hpp"
+
+using e2e::WindowId;
 
 // Holds its own X connection. Every call flushes, so the server has the input when it returns.
 class XInput {

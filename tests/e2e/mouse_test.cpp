@@ -36,7 +36,18 @@ TEST_P(SpeedMode, PointerOverThePictureSpeedsTheCycleUp) {
 INSTANTIATE_TEST_SUITE_P(Mouse, SpeedMode, ::testing::Values(Point{2, 2}, Point{500, 300}, Point{990, 590}),
                          point_name);
 
-using HandMode = ProgramTest;
+class HandMode : public ProgramTest {
+protected:
+    // Waits for the cycle to run, then puts the pointer over the picture: the 1 ms period.
+    ::testing::AssertionResult speed_up() {
+        if (await_change(0, milliseconds(3000)) == 0) return ::testing::AssertionFailure() << "no frame came";
+        move_to(100, 100);
+        sleep_for(milliseconds(50));
+        const int changes = count_changes(record(milliseconds(300)));
+        if (changes < 5) return ::testing::AssertionFailure() << "the pointer did not speed the cycle up: " << changes;
+        return ::testing::AssertionSuccess();
+    }
+};
 
 struct Move {
     Point to;
@@ -92,10 +103,7 @@ TEST_F(HandMode, SecondClickBringsBackAStoppedCycle) {
 }
 
 TEST_F(HandMode, SecondClickBringsBackARunningCycle) {
-    ASSERT_NE(await_change(0, milliseconds(3000)), 0);
-    move_to(100, 100);
-    sleep_for(milliseconds(50));
-    ASSERT_GE(count_changes(record(milliseconds(300))), 5) << "the pointer did not speed the cycle up";
+    ASSERT_TRUE(speed_up());
     click();
     sleep_for(milliseconds(150));
     move_to(300, 300);
@@ -113,10 +121,7 @@ TEST_F(HandMode, SecondClickBringsBackARunningCycle) {
 // A click completes on its release, as on the desktop: while the left button is held, the
 // pointer still sets the speed; the release enters hand mode.
 TEST_F(HandMode, ALeftDragStaysInSpeedModeUntilTheRelease) {
-    ASSERT_NE(await_change(0, milliseconds(3000)), 0);
-    move_to(100, 100);
-    sleep_for(milliseconds(50));
-    ASSERT_GE(count_changes(record(milliseconds(300))), 5) << "the pointer did not speed the cycle up";
+    ASSERT_TRUE(speed_up());
     press_left_button();
     move_to(200, 200);
     move_to(300, 300);
